@@ -1,0 +1,82 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace droplet {
+
+namespace {
+bool ParseInt(const std::string& text, long min, long max, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: droplet [--headless] [--scene N] [--frames N] [--seed S] [--dt SECONDS] [--assets DIR]\n"
+           "       droplet --validate [--assets DIR]\n"
+           "  --headless   run without window or sound and print the state hash at the end\n"
+           "  --scene N    start in scene N of the build list (default 0, the main menu)\n"
+           "  --frames N   stop after N frames\n"
+           "  --seed S     seed of the random generator (default 1)\n"
+           "  --dt D       fixed frame time in seconds for headless runs (default 1/60)\n"
+           "  --validate   load every scene of the build list and report each problem\n"
+           "  --assets DIR read assets from DIR instead of the folder beside the binary\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--validate") {
+            out.validate = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 0, 100000, n)) return error = "--scene takes a build index, got '" + v + "'", false;
+            out.scene = static_cast<int>(n);
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 0, 100000000, n)) return error = "--frames takes a count, got '" + v + "'", false;
+            out.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 0, 4294967295L, n)) return error = "--seed takes a whole number, got '" + v + "'", false;
+            out.seed = static_cast<uint32_t>(n);
+        } else if (a == "--dt") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            float d = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(d) || d <= 0.0f || d > 1.0f)
+                return error = "--dt takes seconds between 0 and 1, got '" + v + "'", false;
+            out.dt = d;
+        } else if (a == "--assets") {
+            if (!value(v)) return false;
+            out.assets = v;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace droplet

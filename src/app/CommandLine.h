@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace droplet {
+
+// What the droplet command was asked to do.
+struct Options {
+    bool headless = false;
+    bool validate = false;
+    bool help = false;
+    int scene = 0;
+    int frames = -1;  // -1: until the game quits
+    uint32_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    std::string assets;  // empty: the folder installed beside the binary
+};
+
+class CommandLine {
+public:
+    // Parses argv. On a bad argument returns false and sets error.
+    static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace droplet

@@ -1,0 +1,67 @@
+#include "app/Commands.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/StateHash.h"
+#include "platform/scene/World.h"
+
+#ifndef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
+
+namespace droplet {
+
+std::string Commands::DefaultAssets(const char* argv0) {
+#ifndef __EMSCRIPTEN__
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        std::string exe(buf, static_cast<size_t>(n));
+        return exe.substr(0, exe.find_last_of('/')) + "/assets";
+    }
+#endif
+    std::string self = argv0 ? argv0 : "";
+    size_t slash = self.find_last_of('/');
+    return slash == std::string::npos ? "assets" : self.substr(0, slash) + "/assets";
+}
+
+int Commands::Headless(const Options& opts) {
+    World world(opts.seed);
+    if (!world.scenes.LoadBuildList(opts.assets)) return 1;
+    if (opts.scene >= world.scenes.sceneCountInBuildSettings()) {
+        std::fprintf(stderr, "droplet: --scene %d is out of range: the build has %d scenes\n", opts.scene,
+                     world.scenes.sceneCountInBuildSettings());
+        return 2;
+    }
+    if (!world.scenes.LoadSceneNow(opts.scene)) return 1;
+    int frames = opts.frames < 0 ? 600 : opts.frames;
+    for (int i = 0; i < frames; ++i) world.Step(opts.dt);
+    std::printf("scene %d after %d frames (%.2f s)\n", world.scenes.activeBuildIndex(), frames,
+                static_cast<double>(world.time.time()));
+    std::printf("state hash %s\n", StateHash::Text(StateHash::Of(world)).c_str());
+    return 0;
+}
+
+int Commands::Validate(const Options& opts) {
+    World world(opts.seed);
+    if (!world.scenes.LoadBuildList(opts.assets)) return 1;
+    int problems = 0;
+    const auto& list = world.scenes.buildList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Scene& scene = world.CreateScene(list[i], static_cast<int>(i));
+        std::vector<std::string> errors;
+        SceneLoader::LoadFile(world, scene, opts.assets, list[i], errors);
+        world.DiscardScene(scene);
+        for (auto& e : errors) std::printf("%s\n", e.c_str());
+        problems += static_cast<int>(errors.size());
+        std::printf("scene %zu %s: %s\n", i, list[i].c_str(),
+                    errors.empty() ? "ok" : (std::to_string(errors.size()) + " problem(s)").c_str());
+    }
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace droplet

@@ -1,0 +1,18 @@
+#pragma once
+#include "app/CommandLine.h"
+
+namespace droplet {
+
+// The droplet command's modes. Each returns the process exit code.
+class Commands {
+public:
+    // Runs a scene without window or sound for opts.frames frames at the
+    // fixed frame time and prints the state hash.
+    static int Headless(const Options& opts);
+    // Loads every scene of the build list and prints each problem.
+    static int Validate(const Options& opts);
+    // The folder of assets installed beside the binary.
+    static std::string DefaultAssets(const char* argv0);
+};
+
+}  // namespace droplet

@@ -1,0 +1,89 @@
+#pragma once
+#include <string>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
+
+namespace droplet {
+
+class GameObject;
+class Transform;
+class World;
+struct TypeInfo;
+struct ControllerHit;
+class Collider;
+
+// Base of every behaviour. The world calls these at fixed points:
+//   Awake      once, when the object is first active (even if disabled)
+//   OnEnable   each time the component becomes enabled on an active object
+//   Start      once, before the first Update (for objects made during a
+//              frame: at the start of the next frame)
+//   Update / LateUpdate   every frame while enabled and active
+//   OnDisable  when disabled, deactivated or destroyed
+//   OnDestroy  when destroyed (only if Awake ran)
+// Override them publicly; the world only calls Update and LateUpdate on
+// types that override them.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics callbacks, raised in the physics step.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnControllerColliderHit(const ControllerHit&) {}
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const;
+    // Registered type, or null for a type that was never registered.
+    const TypeInfo* type() const { return typeInfo; }
+
+    bool enabled() const { return enabledSelf; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Routines, owned by the scheduler; stopped when the object is
+    // deactivated or destroyed.
+    RoutineRef StartCoroutine(Routine routine);
+    RoutineRef StartCoroutine(std::string name, Routine routine);
+    void StopCoroutine(const std::string& name);
+    void StopCoroutine(RoutineRef ref);
+    void StopAllCoroutines();
+
+    // Timed calls of a registered operation of this component by name.
+    void Invoke(const std::string& operation, float delay);
+    void InvokeRepeating(const std::string& operation, float delay, float period);
+    void CancelInvoke(const std::string& operation);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& operation) const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend void SetComponentFlags(Component& c, struct ComponentFlags flags);
+    GameObject* owner = nullptr;
+    const TypeInfo* typeInfo = nullptr;
+    bool enabledSelf = true;
+    bool awoken = false;
+    bool enabledActive = false;  // OnEnable ran and OnDisable did not yet
+    bool started = false;
+    bool startQueued = false;
+    bool destroying = false;
+    bool doomed = false;  // its object is queued for destruction: no more Start or Update
+    bool wantsUpdate = false;
+    bool wantsLateUpdate = false;
+    int updateSlot = -1;
+    int lateSlot = -1;
+};
+
+}  // namespace droplet

@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace droplet {
+
+class Object;
+class GameObject;
+
+// What a field reader needs while filling fields from scene data: where it
+// is (for messages), how to resolve ids, and how to load a template.
+struct LoadContext {
+    std::string file;
+    std::string path;  // JSON path of the value being read, e.g. /objects/0/components/1/speed
+    std::vector<std::string>* errors = nullptr;
+    // An object or component by id, or null.
+    std::function<Object*(const std::string& id)> resolve;
+    // A template object built from a prefab file, or null (the error is reported).
+    std::function<GameObject*(const std::string& prefabPath)> loadTemplate;
+
+    void Error(const std::string& message) const {
+        if (errors) errors->push_back(file + ": " + (path.empty() ? "/" : path) + ": " + message);
+    }
+
+    // Appends a segment to the path while in scope.
+    class Scope {
+    public:
+        Scope(LoadContext& ctx, const std::string& segment) : ctx(ctx), saved(ctx.path.size()) {
+            ctx.path += "/" + segment;
+        }
+        ~Scope() { ctx.path.resize(saved); }
+
+    private:
+        LoadContext& ctx;
+        size_t saved;
+    };
+};
+
+}  // namespace droplet

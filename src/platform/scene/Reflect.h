@@ -1,0 +1,317 @@
+#pragma once
+// Registration of component and record types with their designer fields and
+// public operations, and the codecs that read, write and copy field values.
+//
+//   Reflect<Spinner>("Spinner")
+//       .Field("degreesPerSecond", &Spinner::degreesPerSecond)
+//       .Op("Reverse", &Spinner::Reverse);
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Binding.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace droplet {
+
+using Json = nlohmann::json;
+
+// Names for the values of an enumeration used in a field.
+template <class E>
+struct EnumNames {
+    static inline std::vector<std::pair<std::string, E>> names;
+};
+template <class E>
+void ReflectEnum(std::vector<std::pair<std::string, E>> names) {
+    EnumNames<E>::names = std::move(names);
+}
+
+template <class V, class Enable = void>
+struct Codec;
+
+// Records: registered structs, read from JSON objects field by field.
+void ReadRecord(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx);
+Json WriteRecord(const TypeInfo& type, const void* self);
+void CopyRecord(const TypeInfo& type, void* dst, const void* src, const CopyContext& ctx);
+const TypeInfo& RecordType(std::type_index id);
+
+template <class V, class Enable>
+struct Codec {
+    static void Read(V& v, const Json& j, LoadContext& ctx) { ReadRecord(RecordType(typeid(V)), &v, j, ctx); }
+    static Json Write(const V& v) { return WriteRecord(RecordType(typeid(V)), &v); }
+    static void Copy(V& d, const V& s, const CopyContext& c) { CopyRecord(RecordType(typeid(V)), &d, &s, c); }
+};
+
+template <>
+struct Codec<bool> {
+    static void Read(bool& v, const Json& j, LoadContext& ctx) {
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else
+            ctx.Error("expected true or false, got " + std::string(j.type_name()));
+    }
+    static Json Write(bool v) { return v; }
+    static void Copy(bool& d, bool s, const CopyContext&) { d = s; }
+};
+
+template <>
+struct Codec<int> {
+    static void Read(int& v, const Json& j, LoadContext& ctx) {
+        if (j.is_number_integer()) {
+            auto x = j.get<int64_t>();
+            if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+                ctx.Error("integer " + j.dump() + " is out of range");
+            else
+                v = static_cast<int>(x);
+        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
+                   std::fabs(j.get<double>()) < 2147483648.0) {
+            v = static_cast<int>(j.get<double>());
+        } else {
+            ctx.Error("expected an integer, got " + (j.is_number() ? j.dump() : std::string(j.type_name())));
+        }
+    }
+    static Json Write(int v) { return v; }
+    static void Copy(int& d, int s, const CopyContext&) { d = s; }
+};
+
+template <>
+struct Codec<float> {
+    static void Read(float& v, const Json& j, LoadContext& ctx) {
+        if (j.is_number() && std::isfinite(j.get<double>()))
+            v = static_cast<float>(j.get<double>());
+        else
+            ctx.Error("expected a number, got " + std::string(j.type_name()));
+    }
+    static Json Write(float v) { return v; }
+    static void Copy(float& d, float s, const CopyContext&) { d = s; }
+};
+
+template <>
+struct Codec<std::string> {
+    static void Read(std::string& v, const Json& j, LoadContext& ctx) {
+        if (j.is_string())
+            v = j.get<std::string>();
+        else
+            ctx.Error("expected a string, got " + std::string(j.type_name()));
+    }
+    static Json Write(const std::string& v) { return v; }
+    static void Copy(std::string& d, const std::string& s, const CopyContext&) { d = s; }
+};
+
+// Vectors and colours are arrays of numbers.
+bool ReadFloats(float* out, int n, const Json& j, LoadContext& ctx);
+
+template <glm::length_t N>
+struct Codec<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static void Read(V& v, const Json& j, LoadContext& ctx) {
+        float tmp[N];
+        if (ReadFloats(tmp, N, j, ctx))
+            for (int i = 0; i < N; ++i) v[i] = tmp[i];
+    }
+    static Json Write(const V& v) {
+        Json a = Json::array();
+        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        return a;
+    }
+    static void Copy(V& d, const V& s, const CopyContext&) { d = s; }
+};
+
+template <>
+struct Codec<Color> {
+    static void Read(Color& v, const Json& j, LoadContext& ctx);
+    static Json Write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+    static void Copy(Color& d, const Color& s, const CopyContext&) { d = s; }
+};
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(E& v, const Json& j, LoadContext& ctx) {
+        if (j.is_string()) {
+            for (auto& [name, value] : EnumNames<E>::names)
+                if (name == j.get<std::string>()) {
+                    v = value;
+                    return;
+                }
+            std::string known;
+            for (auto& [name, value] : EnumNames<E>::names) known += (known.empty() ? "" : ", ") + name;
+            ctx.Error("unknown value '" + j.get<std::string>() + "' (expected one of: " + known + ")");
+        } else if (j.is_number_integer()) {
+            v = static_cast<E>(j.get<int>());
+        } else {
+            ctx.Error("expected a name, got " + std::string(j.type_name()));
+        }
+    }
+    static Json Write(E v) {
+        for (auto& [name, value] : EnumNames<E>::names)
+            if (value == v) return name;
+        return static_cast<int>(v);
+    }
+    static void Copy(E& d, E s, const CopyContext&) { d = s; }
+};
+
+// Resolves a reference value (an id string, or {"prefab": path} for a
+// template object) to an object or component; reports what is wrong.
+Object* ResolveReference(const Json& j, LoadContext& ctx, bool allowTemplate);
+std::string ReferenceName(const Object* o);
+
+template <class T>
+struct Codec<Ref<T>> {
+    static void Read(Ref<T>& v, const Json& j, LoadContext& ctx) {
+        v.Reset();
+        if (j.is_null()) return;
+        Object* o = ResolveReference(j, ctx, std::is_same_v<T, GameObject>);
+        if (!o) return;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            if (auto* g = dynamic_cast<GameObject*>(o))
+                v = g;
+            else
+                v = &static_cast<Component*>(o)->gameObject();
+        } else {
+            if (auto* g = dynamic_cast<GameObject*>(o)) {
+                T* t = g->GetComponent<T>();
+                if (!t)
+                    ctx.Error("'" + g->name + "' has no " + TypeLabel() + " component");
+                else
+                    v = t;
+            } else if (T* t = dynamic_cast<T*>(static_cast<Component*>(o))) {
+                v = t;
+            } else {
+                ctx.Error("'" + j.get<std::string>() + "' is not a " + TypeLabel());
+            }
+        }
+    }
+    static Json Write(const Ref<T>& v) {
+        const T* t = v.Get();
+        if (!t) return nullptr;
+        return ReferenceName(t);
+    }
+    static void Copy(Ref<T>& d, const Ref<T>& s, const CopyContext& c) {
+        T* t = s.Get();
+        d = t ? static_cast<T*>(c.remap(t)) : nullptr;
+    }
+    static std::string TypeLabel() {
+        const TypeInfo* info = TypeRegistry::Find<T>();
+        return info ? info->name : "matching";
+    }
+};
+
+template <class X>
+struct Codec<std::vector<X>> {
+    static void Read(std::vector<X>& v, const Json& j, LoadContext& ctx) {
+        if (!j.is_array()) {
+            ctx.Error("expected an array, got " + std::string(j.type_name()));
+            return;
+        }
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            LoadContext::Scope scope(ctx, std::to_string(i));
+            Codec<X>::Read(v[i], j[i], ctx);
+        }
+    }
+    static Json Write(const std::vector<X>& v) {
+        Json a = Json::array();
+        for (const auto& x : v) a.push_back(Codec<X>::Write(x));
+        return a;
+    }
+    static void Copy(std::vector<X>& d, const std::vector<X>& s, const CopyContext& c) {
+        d.clear();
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) Codec<X>::Copy(d[i], s[i], c);
+    }
+};
+
+template <>
+struct Codec<Binding> {
+    static void Read(Binding& v, const Json& j, LoadContext& ctx);
+    static Json Write(const Binding& v);
+    static void Copy(Binding& d, const Binding& s, const CopyContext& c);
+};
+
+template <class T>
+class Reflect {
+public:
+    explicit Reflect(const std::string& name) : info(TypeRegistry::Add(name, typeid(T))) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            info.isComponent = true;
+            if constexpr (!std::is_abstract_v<T>)
+                info.create = [] {
+                    auto c = std::make_unique<T>();
+                    SetComponentFlags(*c, {OverridesUpdate<T>(), OverridesLateUpdate<T>()});
+                    return std::unique_ptr<Component>(std::move(c));
+                };
+            info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        }
+    }
+
+    // Fields and operations of B (registered before) belong to T too.
+    template <class B>
+    Reflect& Base() {
+        info.base = TypeRegistry::Find<B>();
+        DROPLET_ASSERT(info.base, "register the base type first");
+        return *this;
+    }
+
+    template <class V>
+    Reflect& Field(const std::string& name, V T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.owner = &info;
+        f.read = [member](void* self, const Json& j, LoadContext& ctx) {
+            Codec<V>::Read(static_cast<T*>(self)->*member, j, ctx);
+        };
+        f.write = [member](const void* self) { return Codec<V>::Write(static_cast<const T*>(self)->*member); };
+        f.copy = [member](void* d, const void* s, const CopyContext& ctx) {
+            Codec<V>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, ctx);
+        };
+        info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    Reflect& Op(const std::string& name, void (T::*fn)()) {
+        return AddOp(name, ArgKind::None, [fn](void* self, const Json&) { (static_cast<T*>(self)->*fn)(); });
+    }
+    Reflect& Op(const std::string& name, void (T::*fn)(bool)) {
+        return AddOp(name, ArgKind::Bool,
+                     [fn](void* self, const Json& a) { (static_cast<T*>(self)->*fn)(a.is_boolean() && a.get<bool>()); });
+    }
+    Reflect& Op(const std::string& name, void (T::*fn)(int)) {
+        return AddOp(name, ArgKind::Int,
+                     [fn](void* self, const Json& a) { (static_cast<T*>(self)->*fn)(a.is_number() ? a.get<int>() : 0); });
+    }
+    Reflect& Op(const std::string& name, void (T::*fn)(float)) {
+        return AddOp(name, ArgKind::Float, [fn](void* self, const Json& a) {
+            (static_cast<T*>(self)->*fn)(a.is_number() ? a.get<float>() : 0.0f);
+        });
+    }
+    Reflect& Op(const std::string& name, void (T::*fn)(const std::string&)) {
+        return AddOp(name, ArgKind::String, [fn](void* self, const Json& a) {
+            (static_cast<T*>(self)->*fn)(a.is_string() ? a.get<std::string>() : std::string());
+        });
+    }
+
+private:
+    template <class F>
+    Reflect& AddOp(const std::string& name, ArgKind arg, F&& call) {
+        OperationInfo op;
+        op.name = name;
+        op.owner = &info;
+        op.arg = arg;
+        op.call = std::forward<F>(call);
+        info.operations.push_back(std::move(op));
+        return *this;
+    }
+
+    TypeInfo& info;
+};
+
+}  // namespace droplet

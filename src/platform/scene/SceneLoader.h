@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace droplet {
+
+class World;
+class Scene;
+
+// Builds scene objects from scene files (JSON). The objects are made in the
+// given scene but not woken; World::ActivateScene wakes them.
+//
+// A scene file: {"objects": [object, ...]}. An object:
+//   {"id": "player", "name": "Player", "tag": "Player", "layer": 8,
+//    "active": true, "transform": {"position": [x,y,z], "rotation": [ex,ey,ez],
+//    "scale": [x,y,z]}, "components": [{"type": "T", "id": "...",
+//    "enabled": true, <field>: <value>, ...}], "children": [object, ...]}
+// or a prefab instance: {"prefab": "prefabs/x.json", <object keys as
+// overrides of its root>, "overrides": [{"path": "Child/Sub", <object keys>,
+// "components": [{"type": "T", <field>: <value>}]}]}.
+// A prefab file holds one object. Ids inside a prefab belong to each instance.
+class SceneLoader {
+public:
+    // Builds the objects of assetsDir/relativePath into scene. Every problem
+    // is appended to errors as "file: /json/path: message"; on any problem
+    // false is returned and the caller discards the scene.
+    static bool LoadFile(World& world, Scene& scene, const std::string& assetsDir, const std::string& relativePath,
+                         std::vector<std::string>& errors);
+    // The same from text; fileLabel names the file in messages.
+    static bool LoadText(World& world, Scene& scene, const std::string& assetsDir, const std::string& fileLabel,
+                         std::string_view text, std::vector<std::string>& errors);
+    // Where a text that does not parse as JSON goes wrong, as
+    // "line L, column C: reason".
+    static std::string DescribeParseError(std::string_view text);
+};
+
+}  // namespace droplet

@@ -1,0 +1,79 @@
+#include "platform/scene/TypeRegistry.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace droplet {
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& op : t->operations)
+            if (op.name == n) return &op;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+std::vector<std::unique_ptr<TypeInfo>>& TypeRegistry::Types() {
+    static std::vector<std::unique_ptr<TypeInfo>> types;
+    return types;
+}
+
+TypeInfo& TypeRegistry::Add(const std::string& name, std::type_index id) {
+    for (auto& t : Types())
+        if (t->id == id) return *t;  // registering twice is harmless
+    DROPLET_ASSERT(Find(name) == nullptr, "two types registered under one name");
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->id = id;
+    Types().push_back(std::move(info));
+    return *Types().back();
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    for (auto& t : Types())
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index id) {
+    for (auto& t : Types())
+        if (t->id == id) return t.get();
+    return nullptr;
+}
+
+std::vector<std::string> TypeRegistry::ComponentNames() {
+    std::vector<std::string> names;
+    for (auto& t : Types())
+        if (t->isComponent) names.push_back(t->name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool CallOperation(Component& target, std::string_view operation, const nlohmann::json& arg) {
+    const TypeInfo* type = target.type();
+    const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
+    if (!op) {
+        Log::Write("Call: " + (type ? type->name : std::string("an unregistered component")) + " on '" +
+                   target.gameObject().name + "' has no operation '" + std::string(operation) + "'");
+        return false;
+    }
+    op->call(op->owner->self(&target), arg);
+    return true;
+}
+
+}  // namespace droplet

@@ -1,0 +1,18 @@
+#include "sample/SceneTimer.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/World.h"
+
+namespace droplet {
+
+void SceneTimer::Start() { Invoke("LoadNext", delay); }
+
+void SceneTimer::LoadNext() {
+    Log::Write("Loading scene " + std::to_string(nextScene));
+    if (background)
+        world().scenes.LoadSceneAsync(nextScene);
+    else
+        world().scenes.LoadScene(nextScene);
+}
+
+}  // namespace droplet

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/scene/Component.h"
+
+namespace droplet {
+
+// Loads another scene of the build a while after its scene starts.
+class SceneTimer : public Component {
+public:
+    float delay = 5.0f;
+    int nextScene = 0;
+    bool background = false;  // load over several frames
+
+    void Start() override;
+    void LoadNext();
+};
+
+}  // namespace droplet

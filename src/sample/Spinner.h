@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace droplet {
+
+// Turns its object about the world y axis. The per-frame turn is built
+// without trigonometry, so native and web runs agree bit for bit.
+class Spinner : public Component {
+public:
+    float degreesPerSecond = 90.0f;
+
+    void Update() override;
+    // Turns the other way (a target for bindings and timed calls).
+    void Reverse() { degreesPerSecond = -degreesPerSecond; }
+};
+
+}  // namespace droplet
