@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/FramePacer.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/StateHash.h"
@@ -29,20 +30,44 @@ std::string Commands::DefaultAssets(const char* argv0) {
     return slash == std::string::npos ? "assets" : self.substr(0, slash) + "/assets";
 }
 
-int Commands::Headless(const Options& opts) {
-    World world(opts.seed);
+namespace {
+
+// Reads the build list and loads the first scene; 0 when that worked, else
+// the exit code.
+int Boot(World& world, const Options& opts) {
     if (!world.scenes.LoadBuildList(opts.assets)) return 1;
     if (opts.scene >= world.scenes.sceneCountInBuildSettings()) {
         std::fprintf(stderr, "droplet: --scene %d is out of range: the build has %d scenes\n", opts.scene,
                      world.scenes.sceneCountInBuildSettings());
         return 2;
     }
-    if (!world.scenes.LoadSceneNow(opts.scene)) return 1;
-    int frames = opts.frames < 0 ? 600 : opts.frames;
-    for (int i = 0; i < frames; ++i) world.Step(opts.dt);
+    return world.scenes.LoadSceneNow(opts.scene) ? 0 : 1;
+}
+
+void PrintOutcome(const World& world, int frames) {
     std::printf("scene %d after %d frames (%.2f s)\n", world.scenes.activeBuildIndex(), frames,
                 static_cast<double>(world.time.time()));
     std::printf("state hash %s\n", StateHash::Text(StateHash::Of(world)).c_str());
+}
+
+}  // namespace
+
+int Commands::Headless(const Options& opts) {
+    World world(opts.seed);
+    if (int rc = Boot(world, opts)) return rc;
+    int frames = opts.frames < 0 ? 600 : opts.frames;
+    for (int i = 0; i < frames; ++i) world.Step(opts.dt);
+    PrintOutcome(world, frames);
+    return 0;
+}
+
+int Commands::RealTime(const Options& opts) {
+    World world(opts.seed);
+    if (int rc = Boot(world, opts)) return rc;
+    int frames = opts.frames < 0 ? 600 : opts.frames;
+    FramePacer pacer;
+    for (int i = 0; i < frames; ++i) world.Step(pacer.Wait(world.time.targetFrameRate));
+    PrintOutcome(world, frames);
     return 0;
 }
 

@@ -9,6 +9,9 @@ public:
     // Runs a scene without window or sound for opts.frames frames at the
     // fixed frame time and prints the state hash.
     static int Headless(const Options& opts);
+    // Runs a scene in real time, paced to the frame-rate target, and prints
+    // the state hash when opts.frames have run.
+    static int RealTime(const Options& opts);
     // Loads every scene of the build list and prints each problem.
     static int Validate(const Options& opts);
     // The folder of assets installed beside the binary.

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Commands.h"
+#include "app/registration/RegisterComponents.h"
+#include "platform/core/Log.h"
+
+namespace droplet::test {
+namespace {
+
+struct ParseCase {
+    std::vector<std::string> args;
+    bool ok;
+    std::string errorFragment;
+};
+
+class CommandLineParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineParse, AcceptsGoodArgumentsAndNamesTheBadOne) {
+    const ParseCase& c = GetParam();
+    Options o;
+    std::string error;
+    EXPECT_EQ(CommandLine::Parse(c.args, o, error), c.ok) << error;
+    if (!c.ok) EXPECT_NE(error.find(c.errorFragment), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineParse,
+    ::testing::Values(ParseCase{{"--headless", "--scene", "1", "--frames", "600"}, true, ""},
+                      ParseCase{{"--seed", "4294967295", "--dt", "0.02"}, true, ""},
+                      ParseCase{{"--scene"}, false, "--scene needs a value"},
+                      ParseCase{{"--scene", "-1"}, false, "build index"},
+                      ParseCase{{"--scene", "1x"}, false, "'1x'"},
+                      ParseCase{{"--frames", "many"}, false, "--frames"},
+                      ParseCase{{"--dt", "0"}, false, "--dt"},
+                      ParseCase{{"--dt", "nan"}, false, "--dt"},
+                      ParseCase{{"--seed", "4294967296"}, false, "--seed"},
+                      ParseCase{{"--fly"}, false, "unknown argument '--fly'"}));
+
+TEST(CommandLineParse, ReadsEveryValue) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--headless", "--scene", "1", "--frames", "30", "--seed", "7", "--dt", "0.05",
+                                    "--assets", "/x"},
+                                   o, error));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, 1);
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_FLOAT_EQ(o.dt, 0.05f);
+    EXPECT_EQ(o.assets, "/x");
+}
+
+// An asset folder of our own, removed afterwards.
+class AssetFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        char tmpl[] = "/tmp/droplet-assets-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::system(("mkdir -p " + dir + "/scenes").c_str());
+    }
+    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir + "/" + rel) << text; }
+    Options Opts() {
+        Options o;
+        o.assets = dir;
+        o.frames = 5;
+        return o;
+    }
+    std::string dir;
+};
+
+TEST_F(AssetFolder, ValidateReportsEachBrokenSceneAndFailsWithoutStopping) {
+    Write("build.json", R"({"scenes": ["scenes/good.json", "scenes/bad.json", "scenes/missing.json"]})");
+    Write("scenes/good.json", R"({"objects": [{"name": "a", "components": [{"type": "Spinner"}]}]})");
+    Write("scenes/bad.json", R"({"objects": [{"name": "a", "components": [{"type": "Spinner", "speed": 1}]}]})");
+    testing::internal::CaptureStdout();
+    int rc = Commands::Validate(Opts());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(out.find("scene 0 scenes/good.json: ok"), std::string::npos) << out;
+    EXPECT_NE(out.find("scenes/bad.json: /objects/0/components/0/speed: unknown field 'speed' of Spinner"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("scenes/missing.json: cannot read the scene file"), std::string::npos) << out;
+}
+
+TEST_F(AssetFolder, AMissingBuildListIsOneLineAndANonZeroExit) {
+    LogCapture log;
+    EXPECT_NE(Commands::Headless(Opts()), 0);
+    EXPECT_NE(Commands::Validate(Opts()), 0);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines()[0].find("build.json: cannot read the build list"), std::string::npos) << log.Lines()[0];
+}
+
+TEST_F(AssetFolder, ASceneIndexOutOfRangeIsRefused) {
+    Write("build.json", R"({"scenes": ["scenes/good.json"]})");
+    Write("scenes/good.json", R"({"objects": []})");
+    Options o = Opts();
+    o.scene = 3;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Commands::Headless(o), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("--scene 3 is out of range"), std::string::npos) << err;
+}
+
+TEST_F(AssetFolder, AHeadlessRunPrintsTheSameHashForTheSameSeed) {
+    Write("build.json", R"({"scenes": ["scenes/s.json"]})");
+    Write("scenes/s.json", R"({"objects": [{"name": "a", "components": [{"type": "Spinner"}, {"type": "Mover", "velocity": [0, 0, 1]}]}]})");
+    auto run = [&](int frames) {
+        Options o = Opts();
+        o.frames = frames;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Commands::Headless(o), 0);
+        return testing::internal::GetCapturedStdout();
+    };
+    std::string a = run(30), b = run(30), c = run(31);
+    EXPECT_NE(a.find("state hash "), std::string::npos);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.substr(a.find("state hash")), c.substr(c.find("state hash")));
+}
+
+}  // namespace
+}  // namespace droplet::test

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
+#include "support/HeadlessWorld.h"
+
+namespace droplet::test {
+namespace {
+
+class Holder : public Component {
+public:
+    Ref<GameObject> target;
+    Ref<Holder> peer;
+    float value = 1.0f;
+    int notCopied = 0;  // not a designer field
+};
+
+class ObjectTest : public HeadlessWorld {
+protected:
+    void SetUp() override {
+        Reflect<Holder>("TestHolder")
+            .Field("target", &Holder::target)
+            .Field("peer", &Holder::peer)
+            .Field("value", &Holder::value);
+    }
+};
+
+TEST_F(ObjectTest, HandlesReadEmptyOnceTheTargetIsDestroyedAndSlotsAreNotConfused) {
+    GameObject* a = world().CreateGameObject("a");
+    Ref<GameObject> ra = a;
+    world().Destroy(a);
+    StepFrames(1);
+    EXPECT_FALSE(ra);
+    // A new object may reuse a's slot; the old handle must still read empty.
+    GameObject* b = world().CreateGameObject("b");
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(Ref<GameObject>(b).Get(), b);
+}
+
+TEST_F(ObjectTest, CopyingATemplateCopiesTheTreeAndPointsInnerReferencesIntoTheCopy) {
+    GameObject* outside = world().CreateGameObject("outside");
+    GameObject* root = world().CreateGameObject("root");
+    root->tag = "Player";
+    root->SetLayer(8);
+    GameObject* child = world().CreateGameObject("child", &root->transform());
+    child->transform().SetLocalPosition({0, 2, 0});
+    auto* h = root->AddComponent<Holder>();
+    auto* hc = child->AddComponent<Holder>();
+    h->target = child;
+    h->peer = hc;
+    h->value = 7.5f;
+    h->notCopied = 3;
+    hc->target = outside;
+
+    GameObject* copy = world().Instantiate(*root, Vec3(10, 0, 0), Quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->tag, "Player");
+    EXPECT_EQ(copy->layer(), 8);
+    ASSERT_EQ(copy->transform().childCount(), 1);
+    GameObject* copyChild = &copy->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(copyChild->name, "child");
+    EXPECT_EQ(copyChild->transform().position(), Vec3(10, 2, 0));
+    auto* ch = copy->GetComponent<Holder>();
+    ASSERT_NE(ch, nullptr);
+    EXPECT_EQ(ch->value, 7.5f);
+    EXPECT_EQ(ch->notCopied, 0);
+    EXPECT_EQ(ch->target.Get(), copyChild);                     // into the copy
+    EXPECT_EQ(ch->peer.Get(), copyChild->GetComponent<Holder>());  // into the copy
+    EXPECT_EQ(copyChild->GetComponent<Holder>()->target.Get(), outside);  // outside stays
+}
+
+TEST_F(ObjectTest, FindsSeeOnlyActiveObjects) {
+    GameObject* a = world().CreateGameObject("a");
+    a->tag = "ground";
+    GameObject* b = world().CreateGameObject("b", &a->transform());
+    b->AddComponent<Holder>();
+    EXPECT_EQ(world().FindWithTag("ground"), a);
+    EXPECT_EQ(world().FindObjectOfType<Holder>(), b->GetComponent<Holder>());
+    EXPECT_EQ(a->GetComponentInChildren<Holder>(), b->GetComponent<Holder>());
+    a->SetActive(false);
+    EXPECT_EQ(world().FindWithTag("ground"), nullptr);
+    EXPECT_EQ(world().FindObjectOfType<Holder>(), nullptr);
+    EXPECT_EQ(a->GetComponentInChildren<Holder>(), nullptr);
+    EXPECT_NE(a->GetComponentInChildren<Holder>(true), nullptr);
+}
+
+TEST_F(ObjectTest, TransformsComposeThroughTheHierarchy) {
+    GameObject* p = world().CreateGameObject("p");
+    GameObject* c = world().CreateGameObject("c", &p->transform());
+    p->transform().SetPosition({1, 0, 0});
+    p->transform().SetEulerAngles({0, 90, 0});
+    c->transform().SetLocalPosition({0, 0, 1});
+    // Turning 90 degrees about y takes forward (z) to right (x).
+    Vec3 w = c->transform().position();
+    EXPECT_NEAR(w.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(w.z, 0.0f, 1e-5f);
+    Vec3 f = p->transform().forward();
+    EXPECT_NEAR(f.x, 1.0f, 1e-5f);
+    // Reparenting with keepWorld leaves the world pose alone.
+    c->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform().position().x, 2.0f, 1e-5f);
+    Vec3 e = Transform::EulerFromQuat(Transform::QuatFromEuler({10, 20, 30}));
+    EXPECT_NEAR(e.x, 10, 1e-3);
+    EXPECT_NEAR(e.y, 20, 1e-3);
+    EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+TEST_F(ObjectTest, ALayerOutsideTheRangeIsRefused) {
+    GameObject* a = world().CreateGameObject("a");
+    a->SetLayer(40);
+    EXPECT_EQ(a->layer(), 0);
+    EXPECT_TRUE(log().Contains("outside 0..31"));
+}
+
+}  // namespace
+}  // namespace droplet::test
