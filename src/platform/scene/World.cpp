@@ -7,6 +7,22 @@
 
 namespace droplet {
 
+namespace {
+// The object and all its descendants, parents before children.
+std::vector<GameObject*> Subtree(GameObject& root) {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    return out;
+}
+}  // namespace
+
 World::World(uint32_t seed) : random(seed) {
     persistent = &CreateScene("DontDestroyOnLoad", -1);
     persistent->isLoaded = true;
@@ -140,15 +156,7 @@ void World::SetComponentEnabled(Component& c, bool value) {
 void World::RefreshActive(GameObject& root) {
     // Work out the new state of the whole subtree first, then call out: the
     // callbacks may change the hierarchy again.
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        subtree.push_back(o);
-        const auto& kids = o->tf.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
+    std::vector<GameObject*> subtree = Subtree(root);
     std::vector<GameObject*> woke, slept;
     for (GameObject* o : subtree) {
         Transform* p = o->tf.parent();
@@ -187,13 +195,8 @@ void World::Destroy(GameObject* object, float delay) {
     if (object->destroyQueued) return;
     object->destroyQueued = true;
     pendingDestroy.push_back(object);
-    std::vector<GameObject*> stack{object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
+    for (GameObject* o : Subtree(*object))
         for (auto& c : o->componentList) c->doomed = true;
-        for (Transform* t : o->tf.children()) stack.push_back(&t->gameObject());
-    }
 }
 
 void World::Destroy(Component* component) {
@@ -209,15 +212,7 @@ void World::DestroyImmediate(GameObject* object) {
 
 void World::DestroyNow(GameObject& root) {
     if (root.destroyed) return;
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        subtree.push_back(o);
-        const auto& kids = o->tf.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
+    std::vector<GameObject*> subtree = Subtree(root);
     for (GameObject* o : subtree) {
         o->destroyed = true;
         for (auto& c : o->componentList) c->destroying = true;
@@ -313,13 +308,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
         Log::Write("DontDestroyOnLoad only works for root objects: '" + object->name + "' has a parent");
         return;
     }
-    std::vector<GameObject*> stack{object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scenePtr = persistent;
-        for (Transform* c : o->tf.children()) stack.push_back(&c->gameObject());
-    }
+    for (GameObject* o : Subtree(*object)) o->scenePtr = persistent;
 }
 
 void World::ActivateScene(Scene& scene) {
