@@ -7,11 +7,11 @@
 namespace droplet {
 
 namespace {
-bool ParseInt(const std::string& text, long min, long max, long& out) {
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
+    long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < min || v > max) return false;
     out = v;
     return true;
@@ -42,7 +42,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             return true;
         };
         std::string v;
-        long n = 0;
+        long long n = 0;
         if (a == "--headless") {
             out.headless = true;
         } else if (a == "--validate") {
@@ -59,7 +59,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             out.frames = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            if (!ParseInt(v, 0, 4294967295L, n)) return error = "--seed takes a whole number, got '" + v + "'", false;
+            if (!ParseInt(v, 0, 4294967295LL, n)) return error = "--seed takes a whole number, got '" + v + "'", false;
             out.seed = static_cast<uint32_t>(n);
         } else if (a == "--dt") {
             if (!value(v)) return false;
