@@ -39,9 +39,11 @@ std::string Format::Plain(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0.0f) return "0";
-    char buf[64];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+    // Positional digits only (no exponent): the fewest decimals that read
+    // back as the same float.
+    char buf[128];
+    for (int decimals = 0; decimals <= 50; ++decimals) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(value));
         if (std::strtof(buf, nullptr) == value) break;
     }
     return buf;

@@ -12,7 +12,8 @@ public:
     static std::string Whole(float value);
     // "0.0" format: one decimal, halves away from zero (0.25 -> "0.3").
     static std::string OneDecimal(float value);
-    // Plain number text: the shortest text that reads back as the same float
+    // Plain number text: digits without an exponent, with the fewest decimals
+    // that read back as the same float
     // (15 -> "15", 12.5 -> "12.5", 0.1f -> "0.1").
     static std::string Plain(float value);
     // Vector text with one decimal per component: "(1.0, 2.0, 3.0)".

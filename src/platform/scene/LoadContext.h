@@ -16,8 +16,9 @@ struct LoadContext {
     std::vector<std::string>* errors = nullptr;
     // An object or component by id, or null.
     std::function<Object*(const std::string& id)> resolve;
-    // A template object built from a prefab file, or null (the error is reported).
-    std::function<GameObject*(const std::string& prefabPath)> loadTemplate;
+    // A template object built from a prefab file, or null (the error is
+    // reported at the place of the field that names it).
+    std::function<GameObject*(const std::string& prefabPath, LoadContext& at)> loadTemplate;
 
     void Error(const std::string& message) const {
         if (errors) errors->push_back(file + ": " + (path.empty() ? "/" : path) + ": " + message);

@@ -36,7 +36,7 @@ void CopyRecord(const TypeInfo& type, void* dst, const void* src, const CopyCont
 
 bool ReadFloats(float* out, int n, const Json& j, LoadContext& ctx) {
     bool ok = j.is_array() && j.size() == static_cast<size_t>(n);
-    for (int i = 0; ok && i < n; ++i) ok = j[i].is_number() && std::isfinite(j[i].get<double>());
+    for (int i = 0; ok && i < n; ++i) ok = j[i].is_number() && FitsFloat(j[i].get<double>());
     if (!ok) {
         ctx.Error("expected an array of " + std::to_string(n) + " numbers, got " +
                   (j.is_array() ? j.dump() : std::string(j.type_name())));
@@ -70,7 +70,7 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, bool allowTemplate) {
     }
     if (allowTemplate && j.is_object() && j.size() == 1 && j.contains("prefab") && j["prefab"].is_string()) {
         LoadContext::Scope scope(ctx, "prefab");
-        return ctx.loadTemplate ? ctx.loadTemplate(j["prefab"].get<std::string>()) : nullptr;
+        return ctx.loadTemplate ? ctx.loadTemplate(j["prefab"].get<std::string>(), ctx) : nullptr;
     }
     ctx.Error(std::string("expected an id (a string)") + (allowTemplate ? ", {\"prefab\": path}" : "") +
               " or null, got " + j.dump());

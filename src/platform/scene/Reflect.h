@@ -37,6 +37,9 @@ void ReflectEnum(std::vector<std::pair<std::string, E>> names) {
 template <class V, class Enable = void>
 struct Codec;
 
+// True for a finite value within float range.
+inline bool FitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(); }
+
 // Records: registered structs, read from JSON objects field by field.
 void ReadRecord(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx);
 Json WriteRecord(const TypeInfo& type, const void* self);
@@ -65,7 +68,9 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
     static void Read(int& v, const Json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) {
+        if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+            ctx.Error("integer " + j.dump() + " is out of range");
+        } else if (j.is_number_integer()) {
             auto x = j.get<int64_t>();
             if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
                 ctx.Error("integer " + j.dump() + " is out of range");
@@ -85,10 +90,12 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
     static void Read(float& v, const Json& j, LoadContext& ctx) {
-        if (j.is_number() && std::isfinite(j.get<double>()))
-            v = static_cast<float>(j.get<double>());
-        else
+        if (!j.is_number())
             ctx.Error("expected a number, got " + std::string(j.type_name()));
+        else if (!FitsFloat(j.get<double>()))
+            ctx.Error("number " + j.dump() + " is out of range");
+        else
+            v = static_cast<float>(j.get<double>());
     }
     static Json Write(float v) { return v; }
     static void Copy(float& d, float s, const CopyContext&) { d = s; }

@@ -95,7 +95,7 @@ private:
         ctx.path = path;
         ctx.errors = &errors;
         ctx.resolve = [scope](const std::string& id) { return scope ? scope->Find(id) : nullptr; };
-        ctx.loadTemplate = [this](const std::string& prefab) { return Template(prefab); };
+        ctx.loadTemplate = [this](const std::string& prefab, LoadContext& at) { return Template(prefab, at); };
         return ctx;
     }
 
@@ -223,14 +223,14 @@ private:
             ctx.Error("unknown component type '" + typeName + "'");
             return;
         }
-        std::unique_ptr<Component> c = type->create();
+        Component* added = o.AddComponent(type->create());
         if (j.contains("enabled")) {
+            // Waking is suspended while building, so this calls nothing yet.
             LoadContext::Scope s(ctx, "enabled");
             bool enabled = true;
             Codec<bool>::Read(enabled, j["enabled"], ctx);
-            if (!enabled) c->SetEnabled(false);
+            added->SetEnabled(enabled);
         }
-        Component* added = o.AddComponent(std::move(c));
         if (j.contains("id")) Register(scope, j["id"], added, ctx);
         pending.push_back({added, &j, ctx.file, ctx.path, &scope});
     }
@@ -353,7 +353,7 @@ private:
 
     // A template object for a {"prefab": path} field value: built once per
     // load under a hidden, inactive holder, so it never wakes.
-    GameObject* Template(const std::string& prefabPath) {
+    GameObject* Template(const std::string& prefabPath, LoadContext& ctx) {
         auto it = templates.find(prefabPath);
         if (it != templates.end()) return it->second;
         if (!holder) {
@@ -361,7 +361,6 @@ private:
             holder->hidden = true;
             holder->SetActive(false);
         }
-        LoadContext ctx = Context(prefabPath, "");
         const Json* prefab = ReadPrefab(prefabPath, ctx);
         if (!prefab) return templates[prefabPath] = nullptr;
         scopes.push_back(std::make_unique<IdScope>());

@@ -20,19 +20,20 @@ bool SceneManager::ParseBuildList(const std::string& text, std::vector<std::stri
         errors.push_back("build.json: /: expected {\"scenes\": [\"scenes/menu.json\", ...]}");
         return false;
     }
-    scenes.clear();
+    std::vector<std::string> parsed;
     const auto& list = j["scenes"];
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i].is_string() || list[i].get<std::string>().empty()) {
             errors.push_back("build.json: /scenes/" + std::to_string(i) + ": expected a scene file path");
             return false;
         }
-        scenes.push_back(list[i].get<std::string>());
+        parsed.push_back(list[i].get<std::string>());
     }
-    if (scenes.empty()) {
+    if (parsed.empty()) {
         errors.push_back("build.json: /scenes: the build list is empty");
         return false;
     }
+    scenes = std::move(parsed);
     return true;
 }
 

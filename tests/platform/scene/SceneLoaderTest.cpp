@@ -1,0 +1,610 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Binding.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
+#include "sample/Mover.h"
+#include "sample/SceneTimer.h"
+#include "sample/Spinner.h"
+#include "support/HeadlessWorld.h"
+
+namespace droplet {
+namespace {
+
+// A component with a field of each kind the loader reads, and operations
+// for bindings to aim at.
+class TestLoaderProbe : public Component {
+public:
+    float speed = 1.0f;
+    int count = 0;
+    bool flag = false;
+    std::string label;
+    Vec3 offset{0, 0, 0};
+    Ref<GameObject> other;
+    Ref<GameObject> templateObject;
+    Ref<Spinner> spinner;
+    std::vector<Binding> onPress;
+    bool awoke = false;
+    int enables = 0;
+
+    void Awake() override { awoke = true; }
+    void OnEnable() override { ++enables; }
+    void Poke() { ++count; }
+    void SetCount(int n) { count = n; }
+    void Rename(const std::string& text) { label = text; }
+};
+
+void RegisterTestTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Reflect<TestLoaderProbe>("TestLoaderProbe")
+        .Field("speed", &TestLoaderProbe::speed)
+        .Field("count", &TestLoaderProbe::count)
+        .Field("flag", &TestLoaderProbe::flag)
+        .Field("label", &TestLoaderProbe::label)
+        .Field("offset", &TestLoaderProbe::offset)
+        .Field("other", &TestLoaderProbe::other)
+        .Field("template", &TestLoaderProbe::templateObject)
+        .Field("spinner", &TestLoaderProbe::spinner)
+        .Field("onPress", &TestLoaderProbe::onPress)
+        .Op("Poke", &TestLoaderProbe::Poke)
+        .Op("SetCount", &TestLoaderProbe::SetCount)
+        .Op("Rename", &TestLoaderProbe::Rename);
+}
+
+const std::string LOADER_ASSETS = std::string(DROPLET_TEST_FIXTURES) + "/loader";
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+// Every message reads "file: /json/path: message", or for text that is not
+// JSON "file: not valid JSON at line L, column C: reason".
+bool WellFormed(const std::string& message) {
+    size_t colon = message.find(": ");
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string rest = message.substr(colon + 2);
+    if (rest.rfind("not valid JSON at line ", 0) == 0) return true;
+    size_t second = rest.find(": ");
+    return !rest.empty() && rest[0] == '/' && second != std::string::npos && second + 2 < rest.size();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += "\n  " + l;
+    return out;
+}
+
+class SceneLoaderTest : public test::HeadlessWorld {
+protected:
+    SceneLoaderTest() { RegisterTestTypes(); }
+
+    // Loads text as "file" into a new scene; the scene is discarded on failure.
+    Scene* Load(const std::string& text, std::vector<std::string>& errors, const std::string& file = "scene.json") {
+        Scene& scene = world().CreateScene(file, -1);
+        if (SceneLoader::LoadText(world(), scene, LOADER_ASSETS, file, text, errors)) return &scene;
+        world().DiscardScene(scene);
+        return nullptr;
+    }
+    // Loads text that must be good and makes it the active scene.
+    void LoadAndActivate(const std::string& text) {
+        std::vector<std::string> errors;
+        Scene* scene = Load(text, errors);
+        ASSERT_NE(scene, nullptr) << Joined(errors);
+        EXPECT_TRUE(errors.empty()) << Joined(errors);
+        world().ActivateScene(*scene);
+    }
+    // The first live object with that name, active or not.
+    GameObject* Named(const std::string& name) {
+        for (const auto& o : world().objects())
+            if (!o->IsDestroyed() && o->name == name) return o.get();
+        return nullptr;
+    }
+    GameObject* Child(GameObject* parent, const std::string& path) {
+        if (!parent) return nullptr;
+        Transform* t = parent->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+};
+
+// ------------------------------------------------------------ broken files
+
+struct BrokenCase {
+    const char* what;
+    const char* text;
+    // Must appear in one message: the file, the JSON path and the reason.
+    const char* expected;
+};
+
+const BrokenCase BROKEN[] = {
+    {"trailing comma", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+     "scene.json: not valid JSON at line 2, column 16"},
+    {"unclosed array", "{\"objects\": [\n", "scene.json: not valid JSON at line 2, column 1"},
+    {"not JSON at all", "objects", "scene.json: not valid JSON at line 1, column 1"},
+    {"empty text", "", "scene.json: not valid JSON at line 1, column 1"},
+    {"top level is an array", "[]", "scene.json: /: a scene file is an object with an \"objects\" array"},
+    {"no objects array", "{\"name\": \"x\"}", "scene.json: /: a scene file is an object with an \"objects\" array"},
+    {"objects is not an array", "{\"objects\": {}}",
+     "scene.json: /: a scene file is an object with an \"objects\" array"},
+    {"unknown top-level key", "{\"objects\": [], \"lights\": []}", "scene.json: /lights: unknown key 'lights'"},
+    {"object is not an object", "{\"objects\": [3]}", "scene.json: /objects/0: expected an object, got number"},
+    {"unknown object key", "{\"objects\": [{\"name\": \"A\", \"colour\": 1}]}",
+     "scene.json: /objects/0/colour: unknown key 'colour'"},
+    {"overrides on a plain object", "{\"objects\": [{\"overrides\": []}]}",
+     "scene.json: /objects/0/overrides: unknown key 'overrides' (only prefab instances have overrides)"},
+    {"unknown component type", "{\"objects\": [{\"components\": [{\"type\": \"TestNoSuchType\"}]}]}",
+     "scene.json: /objects/0/components/0/type: unknown component type 'TestNoSuchType'"},
+    {"component without a type", "{\"objects\": [{\"components\": [{\"speed\": 1}]}]}",
+     "scene.json: /objects/0/components/0: a component is an object with a \"type\" name"},
+    {"unknown field", "{\"objects\": [{\"components\": [{\"type\": \"Spinner\", \"degreesPerSecnd\": 4}]}]}",
+     "scene.json: /objects/0/components/0/degreesPerSecnd: unknown field 'degreesPerSecnd' of Spinner"},
+    {"string for a float",
+     "{\"objects\": [{\"components\": [{\"type\": \"Spinner\", \"degreesPerSecond\": \"fast\"}]}]}",
+     "scene.json: /objects/0/components/0/degreesPerSecond: expected a number, got string"},
+    {"float for an int", "{\"objects\": [{\"components\": [{\"type\": \"SceneTimer\", \"nextScene\": 1.5}]}]}",
+     "scene.json: /objects/0/components/0/nextScene: expected an integer, got 1.5"},
+    {"int beyond 32 bits", "{\"objects\": [{\"components\": [{\"type\": \"SceneTimer\", \"nextScene\": 4294967296}]}]}",
+     "scene.json: /objects/0/components/0/nextScene: integer 4294967296 is out of range"},
+    {"int beyond 63 bits",
+     "{\"objects\": [{\"components\": [{\"type\": \"SceneTimer\", \"nextScene\": 18446744073709551615}]}]}",
+     "scene.json: /objects/0/components/0/nextScene: integer 18446744073709551615 is out of range"},
+    {"float beyond the float range",
+     "{\"objects\": [{\"components\": [{\"type\": \"Spinner\", \"degreesPerSecond\": 1e39}]}]}",
+     "scene.json: /objects/0/components/0/degreesPerSecond: "},
+    {"string for a bool", "{\"objects\": [{\"components\": [{\"type\": \"SceneTimer\", \"background\": \"yes\"}]}]}",
+     "scene.json: /objects/0/components/0/background: expected true or false, got string"},
+    {"2-element array for a vector",
+     "{\"objects\": [{\"components\": [{\"type\": \"Mover\", \"velocity\": [1, 2]}]}]}",
+     "scene.json: /objects/0/components/0/velocity: expected an array of 3 numbers, got [1,2]"},
+    {"2-element position", "{\"objects\": [{\"transform\": {\"position\": [1, 2]}}]}",
+     "scene.json: /objects/0/transform/position: expected an array of 3 numbers, got [1,2]"},
+    {"unknown transform key", "{\"objects\": [{\"transform\": {\"size\": [1, 2, 3]}}]}",
+     "scene.json: /objects/0/transform/size: unknown transform key 'size'"},
+    {"string for enabled", "{\"objects\": [{\"components\": [{\"type\": \"Spinner\", \"enabled\": \"no\"}]}]}",
+     "scene.json: /objects/0/components/0/enabled: expected true or false, got string"},
+    {"error in a grandchild",
+     "{\"objects\": [{\"children\": [{}, {\"children\": [{\"components\": [{\"type\": \"Spinner\", \"speeed\": 1}]}]}]}]}",
+     "scene.json: /objects/0/children/1/children/0/components/0/speeed: unknown field 'speeed' of Spinner"},
+    {"dangling reference",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"other\": \"ghost\"}]}]}",
+     "scene.json: /objects/0/components/0/other: no object or component has the id 'ghost'"},
+    {"reference to a component of another type",
+     "{\"objects\": [{\"components\": [{\"id\": \"mv\", \"type\": \"Mover\"}, {\"type\": \"TestLoaderProbe\", "
+     "\"spinner\": \"mv\"}]}]}",
+     "scene.json: /objects/0/components/1/spinner: 'mv' is not a Spinner"},
+    {"reference to an object without that component",
+     "{\"objects\": [{\"id\": \"plain\", \"name\": \"Plain\"}, {\"components\": [{\"type\": \"TestLoaderProbe\", "
+     "\"spinner\": \"plain\"}]}]}",
+     "scene.json: /objects/1/components/0/spinner: 'Plain' has no Spinner component"},
+    {"reference of the wrong kind",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"other\": 12}]}]}",
+     "scene.json: /objects/0/components/0/other: expected an id (a string)"},
+    {"duplicate object id", "{\"objects\": [{\"id\": \"a\"}, {\"id\": \"a\"}]}",
+     "scene.json: /objects/1/id: duplicate id 'a' (first used at /objects/0)"},
+    {"component id taken by an object", "{\"objects\": [{\"id\": \"a\", \"components\": [{\"id\": \"a\", \"type\": \"Mover\"}]}]}",
+     "scene.json: /objects/0/components/0/id: duplicate id 'a' (first used at /objects/0)"},
+    {"id that is not a string", "{\"objects\": [{\"id\": 5}]}", "scene.json: /objects/0/id: an id is a non-empty string"},
+    {"layer above 31", "{\"objects\": [{\"layer\": 32}]}", "scene.json: /objects/0/layer: layer 32 is outside 0..31"},
+    {"negative layer", "{\"objects\": [{\"layer\": -1}]}", "scene.json: /objects/0/layer: layer -1 is outside 0..31"},
+    {"binding to a missing operation",
+     "{\"objects\": [{\"components\": [{\"id\": \"s\", \"type\": \"Spinner\"}, {\"type\": \"TestLoaderProbe\", "
+     "\"onPress\": [{\"target\": \"s\", \"operation\": \"Explode\"}]}]}]}",
+     "scene.json: /objects/0/components/1/onPress/0/operation: Spinner has no operation 'Explode'"},
+    {"argument to an operation that takes none",
+     "{\"objects\": [{\"components\": [{\"id\": \"s\", \"type\": \"Spinner\"}, {\"type\": \"TestLoaderProbe\", "
+     "\"onPress\": [{\"target\": \"s\", \"operation\": \"Reverse\", \"argument\": 3}]}]}]}",
+     "scene.json: /objects/0/components/1/onPress/0/operation: Spinner.Reverse takes no argument, got 3"},
+    {"string argument for an int operation",
+     "{\"objects\": [{\"components\": [{\"id\": \"p\", \"type\": \"TestLoaderProbe\", \"onPress\": [{}, "
+     "{\"target\": \"p\", \"operation\": \"SetCount\", \"argument\": \"three\"}]}]}]}",
+     "scene.json: /objects/0/components/0/onPress/1/operation: TestLoaderProbe.SetCount takes an integer, got \"three\""},
+    {"fraction for an int operation",
+     "{\"objects\": [{\"components\": [{\"id\": \"p\", \"type\": \"TestLoaderProbe\", \"onPress\": [{\"target\": "
+     "\"p\", \"operation\": \"SetCount\", \"argument\": 2.5}]}]}]}",
+     "scene.json: /objects/0/components/0/onPress/0/operation: TestLoaderProbe.SetCount takes an integer, got 2.5"},
+    {"missing argument for a string operation",
+     "{\"objects\": [{\"components\": [{\"id\": \"p\", \"type\": \"TestLoaderProbe\", \"onPress\": [{\"target\": "
+     "\"p\", \"operation\": \"Rename\"}]}]}]}",
+     "scene.json: /objects/0/components/0/onPress/0/operation: TestLoaderProbe.Rename takes a string, got none"},
+    {"binding aimed at an object",
+     "{\"objects\": [{\"id\": \"a\", \"name\": \"A\", \"components\": [{\"type\": \"TestLoaderProbe\", \"onPress\": "
+     "[{\"target\": \"a\", \"operation\": \"Poke\"}]}]}]}",
+     "scene.json: /objects/0/components/0/onPress/0/target: a binding's target must be a component id"},
+    {"binding aimed at nothing",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"onPress\": [{\"target\": \"nobody\", "
+     "\"operation\": \"Poke\"}]}]}]}",
+     "scene.json: /objects/0/components/0/onPress/0/target: no object or component has the id 'nobody'"},
+    {"prefab file that does not exist", "{\"objects\": [{\"prefab\": \"missing.json\"}]}",
+     "scene.json: /objects/0/prefab: cannot read the prefab 'missing.json'"},
+    {"prefab path that is not a string", "{\"objects\": [{\"prefab\": 7}]}",
+     "scene.json: /objects/0/prefab: expected the prefab's asset path"},
+    {"components on a prefab instance", "{\"objects\": [{\"prefab\": \"ball.json\", \"components\": []}]}",
+     "scene.json: /objects/0/components: unknown key 'components' in a prefab instance"},
+    {"override of a child the prefab lacks",
+     "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{\"path\": \"Nope\", \"name\": \"X\"}]}]}",
+     "scene.json: /objects/0/overrides/0/path: the prefab has no child 'Nope'"},
+    {"override of a grandchild the prefab lacks",
+     "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{}, {\"path\": \"Shine/Spork\", \"tag\": \"X\"}]}]}",
+     "scene.json: /objects/0/overrides/1/path: the prefab has no child 'Shine/Spork'"},
+    {"override of a component the target lacks",
+     "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{\"components\": [{\"type\": \"Spinner\"}]}]}]}",
+     "scene.json: /objects/0/overrides/0/components/0: 'Ball' has no component \"Spinner\""},
+    {"bad field value in an override",
+     "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{\"path\": \"Shine\", \"components\": [{\"type\": "
+     "\"Spinner\", \"degreesPerSecond\": [1]}]}]}]}",
+     "scene.json: /objects/0/overrides/0/components/0/degreesPerSecond: expected a number, got array"},
+    {"unknown field inside a prefab", "{\"objects\": [{\"prefab\": \"bad_field.json\"}]}",
+     "bad_field.json: /components/0/degreesPerSecnd: unknown field 'degreesPerSecnd' of Spinner"},
+    {"prefab that is not JSON", "{\"objects\": [{\"prefab\": \"not_json.json\"}]}",
+     "not_json.json: not valid JSON at line 3, column 40"},
+    {"prefab that holds itself", "{\"objects\": [{\"prefab\": \"self.json\"}]}",
+     "self.json: /children/0/prefab: prefabs nest deeper than 16 levels"},
+    {"template reference to a missing prefab",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"template\": {\"prefab\": \"missing.json\"}}]}]}",
+     "scene.json: /objects/0/components/0/template/prefab: cannot read the prefab 'missing.json'"},
+};
+
+TEST_F(SceneLoaderTest, BrokenFilesFailWithTheFileThePathAndTheReason) {
+    for (const auto& c : BROKEN) {
+        SCOPED_TRACE(c.what);
+        const size_t objectsBefore = world().objects().size();
+        std::vector<std::string> errors;
+        if (Scene* scene = Load(c.text, errors)) {
+            ADD_FAILURE() << "the file loaded" << Joined(errors);
+            world().DiscardScene(*scene);
+            continue;
+        }
+        EXPECT_FALSE(errors.empty()) << "failed without a message";
+        bool found = false;
+        for (const auto& e : errors) {
+            found = found || e.find(c.expected) != std::string::npos;
+            EXPECT_TRUE(WellFormed(e)) << e;
+        }
+        EXPECT_TRUE(found) << "expected a message containing\n  " << c.expected << "\ngot" << Joined(errors);
+        // Discarding the failed scene leaves nothing of it behind.
+        EXPECT_EQ(world().objects().size(), objectsBefore);
+    }
+}
+
+// Tabs count as one column; the line and column are those of the character
+// where the text stops being JSON.
+TEST_F(SceneLoaderTest, ParseErrorPointsAtTheOffendingCharacter) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\n\n   x}", "line 3, column 4:"},
+        {"{\"objects\": [1,\n\t2 3]}", "line 2, column 4:"},
+        {"\n\n\n", "line 4, column 1:"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(SceneLoader::DescribeParseError(c.text).find(c.expected), std::string::npos)
+            << c.text << "\n -> " << SceneLoader::DescribeParseError(c.text);
+}
+
+TEST_F(SceneLoaderTest, MissingSceneFileNamesTheFile) {
+    Scene& scene = world().CreateScene("absent", -1);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(SceneLoader::LoadFile(world(), scene, LOADER_ASSETS, "scenes/absent.json", errors));
+    world().DiscardScene(scene);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("scenes/absent.json: cannot read the scene file", 0), 0u) << errors[0];
+}
+
+// ------------------------------------------------------------ good files
+
+const char* GOOD_SCENE = R"({
+  "name": "Loader test",
+  "objects": [
+    {
+      "id": "hub", "name": "Hub", "tag": "Hub", "layer": 8,
+      "transform": { "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2] },
+      "components": [
+        { "id": "hubSpin", "type": "Spinner", "degreesPerSecond": 30, "enabled": true },
+        {
+          "id": "probe", "type": "TestLoaderProbe",
+          "speed": 2.5, "count": 7, "flag": true, "label": "hello", "offset": [0.5, -1, 4],
+          "other": "arm", "spinner": "hubSpin", "template": { "prefab": "ball.json" },
+          "onPress": [
+            { "target": "hubSpin", "operation": "Reverse" },
+            { "target": "probe", "operation": "SetCount", "argument": 3 }
+          ]
+        }
+      ],
+      "children": [
+        {
+          "id": "arm", "name": "Arm", "transform": { "position": [0, 1, 0] },
+          "children": [{ "name": "Hand", "active": false }]
+        },
+        { "id": "leg", "name": "Leg", "components": [{ "type": "Spinner" }] }
+      ]
+    },
+    {
+      "name": "Watcher",
+      "components": [{ "type": "TestLoaderProbe", "other": "probe", "spinner": "leg" }]
+    }
+  ]
+})";
+
+TEST_F(SceneLoaderTest, GoodFileBuildsObjectsHierarchyAndFields) {
+    std::vector<std::string> errors;
+    Scene* scene = Load(GOOD_SCENE, errors);
+    ASSERT_NE(scene, nullptr) << Joined(errors);
+    EXPECT_TRUE(errors.empty()) << Joined(errors);
+
+    GameObject* hub = Named("Hub");
+    ASSERT_NE(hub, nullptr);
+    auto* probe = hub->GetComponent<TestLoaderProbe>();
+    ASSERT_NE(probe, nullptr);
+    // Built but not woken until the scene is activated.
+    EXPECT_FALSE(probe->awoke);
+    EXPECT_EQ(world().Find("Hub"), nullptr);
+    world().ActivateScene(*scene);
+    EXPECT_TRUE(probe->awoke);
+    EXPECT_EQ(world().Find("Hub"), hub);
+
+    EXPECT_EQ(hub->tag, "Hub");
+    EXPECT_EQ(hub->layer(), 8);
+    EXPECT_EQ(hub->transform().parent(), nullptr);
+    ExpectNear(hub->transform().localPosition(), {1, 2, 3}, "hub position");
+    ExpectNear(hub->transform().localScale(), {2, 2, 2}, "hub scale");
+    ExpectNear(hub->transform().forward(), {1, 0, 0}, "hub turned 90 degrees about y");
+
+    ASSERT_EQ(hub->transform().childCount(), 2);
+    GameObject* arm = &hub->transform().GetChild(0)->gameObject();
+    GameObject* leg = &hub->transform().GetChild(1)->gameObject();
+    EXPECT_EQ(arm->name, "Arm");
+    EXPECT_EQ(leg->name, "Leg");
+    // (0, 1, 0) under a parent at (1, 2, 3) scaled by 2.
+    ExpectNear(arm->transform().position(), {1, 4, 3}, "arm world position");
+    GameObject* hand = Child(arm, "Hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_FALSE(hand->activeInHierarchy());
+    EXPECT_TRUE(arm->activeInHierarchy());
+
+    auto* hubSpin = hub->GetComponent<Spinner>();
+    ASSERT_NE(hubSpin, nullptr);
+    EXPECT_FLOAT_EQ(hubSpin->degreesPerSecond, 30.0f);
+    EXPECT_TRUE(hubSpin->enabled());
+    EXPECT_TRUE(probe->enabled());
+    EXPECT_TRUE(leg->GetComponent<Spinner>()->enabled());
+    EXPECT_FLOAT_EQ(leg->GetComponent<Spinner>()->degreesPerSecond, 90.0f);  // the default stays
+
+    EXPECT_FLOAT_EQ(probe->speed, 2.5f);
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_TRUE(probe->flag);
+    EXPECT_EQ(probe->label, "hello");
+    ExpectNear(probe->offset, {0.5f, -1, 4}, "probe offset");
+    EXPECT_EQ(probe->other.Get(), arm);
+    EXPECT_EQ(probe->spinner.Get(), hubSpin);
+
+    // The template is built from the prefab, out of sight and asleep.
+    GameObject* templ = probe->templateObject.Get();
+    ASSERT_NE(templ, nullptr);
+    EXPECT_EQ(templ->name, "Ball");
+    EXPECT_FALSE(templ->activeInHierarchy());
+    EXPECT_EQ(world().Find("Ball"), nullptr);
+    ASSERT_NE(templ->GetComponent<Mover>(), nullptr);
+    ExpectNear(templ->GetComponent<Mover>()->velocity, {0, 0, -6}, "template velocity");
+    EXPECT_NE(Child(templ, "Shine/Spark"), nullptr);
+
+    ASSERT_EQ(probe->onPress.size(), 2u);
+    EXPECT_EQ(probe->onPress[0].target.Get(), hubSpin);
+    EXPECT_EQ(probe->onPress[0].operation, "Reverse");
+    EXPECT_TRUE(probe->onPress[0].argument.is_null());
+    EXPECT_EQ(probe->onPress[1].target.Get(), probe);
+    probe->onPress[0].Invoke();
+    probe->onPress[1].Invoke();
+    EXPECT_FLOAT_EQ(hubSpin->degreesPerSecond, -30.0f);
+    EXPECT_EQ(probe->count, 3);
+
+    // A component id read as an object reference gives its object; an object
+    // id read as a component reference gives that object's component.
+    GameObject* watcher = world().Find("Watcher");
+    ASSERT_NE(watcher, nullptr);
+    auto* watch = watcher->GetComponent<TestLoaderProbe>();
+    EXPECT_EQ(watch->other.Get(), hub);
+    EXPECT_EQ(watch->spinner.Get(), leg->GetComponent<Spinner>());
+}
+
+const char* DISABLED_SCENE = R"({
+  "objects": [
+    {
+      "name": "Shy",
+      "components": [
+        { "type": "Spinner", "enabled": false },
+        { "type": "TestLoaderProbe", "enabled": false, "count": 4 },
+        { "type": "Mover", "enabled": true }
+      ]
+    }
+  ]
+})";
+
+// "enabled": false leaves the component disabled: it wakes with its object
+// (Awake) but gets no OnEnable and does not update. The load runs in a child
+// process, so that a crash in it fails this test alone.
+TEST_F(SceneLoaderTest, DisabledComponentLoadsDisabled) {
+    auto check = [this]() -> std::string {
+        std::vector<std::string> errors;
+        Scene* scene = Load(DISABLED_SCENE, errors);
+        if (!scene) return "the scene did not load:" + Joined(errors);
+        world().ActivateScene(*scene);
+        GameObject* shy = world().Find("Shy");
+        if (!shy) return "no Shy";
+        auto* spinner = shy->GetComponent<Spinner>();
+        auto* probe = shy->GetComponent<TestLoaderProbe>();
+        auto* mover = shy->GetComponent<Mover>();
+        if (!spinner || !probe || !mover) return "a component is missing";
+        if (spinner->enabled() || probe->enabled()) return "a component marked disabled is enabled";
+        if (!mover->enabled()) return "the enabled component is disabled";
+        if (!probe->awoke || probe->enables != 0 || probe->count != 4) return "wrong wake-up or fields on the probe";
+        const Quat before = shy->transform().localRotation();
+        StepFrames(3);
+        if (shy->transform().localRotation() != before) return "the disabled spinner turned its object";
+        return "";
+    };
+    EXPECT_EXIT(
+        {
+            std::string problem = check();
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            std::_Exit(problem.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+const char* INSTANCE_SCENE = R"({
+  "objects": [
+    { "prefab": "ball.json" },
+    {
+      "prefab": "ball.json", "id": "second", "name": "Second ball", "layer": 3,
+      "transform": { "position": [3, 0.5, 6] },
+      "overrides": [
+        { "components": [{ "type": "Mover", "velocity": [0, 0, 0] }] },
+        {
+          "path": "Shine", "tag": "Shiny", "layer": 4, "transform": { "scale": [0.5, 0.5, 0.5] },
+          "components": [{ "type": "Spinner", "degreesPerSecond": -90 }]
+        },
+        { "path": "Shine/Spark", "name": "Glint", "active": false }
+      ]
+    },
+    { "name": "Pointer", "components": [{ "type": "TestLoaderProbe", "other": "second" }] }
+  ]
+})";
+
+TEST_F(SceneLoaderTest, PrefabInstanceTakesOverridesOfFieldsAndObjectKeys) {
+    LoadAndActivate(INSTANCE_SCENE);
+
+    GameObject* plain = world().Find("Ball");
+    GameObject* second = world().Find("Second ball");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    // The instance without overrides is the prefab as written.
+    ExpectNear(plain->GetComponent<Mover>()->velocity, {0, 0, -6}, "plain velocity");
+    GameObject* plainShine = Child(plain, "Shine");
+    ASSERT_NE(plainShine, nullptr);
+    EXPECT_EQ(plainShine->tag, "Untagged");
+    EXPECT_EQ(plainShine->layer(), 0);
+    EXPECT_FLOAT_EQ(plainShine->GetComponent<Spinner>()->degreesPerSecond, 180.0f);
+    ExpectNear(plainShine->transform().localPosition(), {0, 0.3f, 0}, "plain shine position");
+    EXPECT_NE(Child(plain, "Shine/Spark"), nullptr);
+
+    // Root keys of the instance replace the prefab's.
+    EXPECT_EQ(second->layer(), 3);
+    ExpectNear(second->transform().localPosition(), {3, 0.5f, 6}, "second position");
+    ExpectNear(second->GetComponent<Mover>()->velocity, {0, 0, 0}, "second velocity");
+
+    GameObject* shine = Child(second, "Shine");
+    ASSERT_NE(shine, nullptr);
+    EXPECT_EQ(shine->tag, "Shiny");
+    EXPECT_EQ(shine->layer(), 4);
+    ExpectNear(shine->transform().localScale(), {0.5f, 0.5f, 0.5f}, "shine scale");
+    ExpectNear(shine->transform().localPosition(), {0, 0.3f, 0}, "shine keeps the prefab's position");
+    EXPECT_FLOAT_EQ(shine->GetComponent<Spinner>()->degreesPerSecond, -90.0f);
+    EXPECT_EQ(Child(second, "Shine/Spark"), nullptr);
+    GameObject* glint = Child(second, "Shine/Glint");
+    ASSERT_NE(glint, nullptr);
+    EXPECT_FALSE(glint->activeSelf());
+
+    // The instance's id belongs to the scene.
+    EXPECT_EQ(world().Find("Pointer")->GetComponent<TestLoaderProbe>()->other.Get(), second);
+}
+
+const char* TWIN_SCENE = R"({
+  "objects": [
+    { "prefab": "linked.json", "name": "Left" },
+    {
+      "prefab": "linked.json", "name": "Right",
+      "overrides": [{ "components": [{ "type": "TestLoaderProbe", "label": "right", "spinner": "outerSpin" }] }]
+    },
+    { "id": "tip", "name": "Scene tip", "components": [{ "id": "outerSpin", "type": "Spinner" }] }
+  ]
+})";
+
+// Ids inside a prefab belong to each instance: the same ids in two
+// instances and in the scene do not clash, and each instance's references
+// stay inside it.
+TEST_F(SceneLoaderTest, InstancesOfOnePrefabHaveTheirOwnIds) {
+    LoadAndActivate(TWIN_SCENE);
+
+    GameObject* left = world().Find("Left");
+    GameObject* right = world().Find("Right");
+    GameObject* sceneTip = world().Find("Scene tip");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(sceneTip, nullptr);
+    GameObject* leftTip = Child(left, "Tip");
+    GameObject* rightTip = Child(right, "Tip");
+    ASSERT_NE(leftTip, nullptr);
+    ASSERT_NE(rightTip, nullptr);
+
+    auto* leftProbe = left->GetComponent<TestLoaderProbe>();
+    auto* rightProbe = right->GetComponent<TestLoaderProbe>();
+    EXPECT_EQ(leftProbe->other.Get(), leftTip);
+    EXPECT_EQ(leftProbe->spinner.Get(), leftTip->GetComponent<Spinner>());
+    ASSERT_EQ(leftProbe->onPress.size(), 1u);
+    EXPECT_EQ(leftProbe->onPress[0].target.Get(), leftTip->GetComponent<Spinner>());
+
+    EXPECT_EQ(rightProbe->other.Get(), rightTip);
+    ASSERT_EQ(rightProbe->onPress.size(), 1u);
+    EXPECT_EQ(rightProbe->onPress[0].target.Get(), rightTip->GetComponent<Spinner>());
+    // An override may name an id of the scene.
+    EXPECT_EQ(rightProbe->label, "right");
+    EXPECT_EQ(rightProbe->spinner.Get(), sceneTip->GetComponent<Spinner>());
+    EXPECT_EQ(leftProbe->label, "");
+}
+
+// Every value of good files, swapped in turn for values of other kinds,
+// gives either a clean load or a failure with well-formed messages.
+TEST_F(SceneLoaderTest, ValuesOfTheWrongKindNeverCrashTheLoader) {
+    const nlohmann::json replacements[] = {nullptr, -1, 1.5, "x", true, nlohmann::json::array(), nlohmann::json::object()};
+    int failures = 0;
+    for (const char* text : {GOOD_SCENE, INSTANCE_SCENE, TWIN_SCENE}) {
+        const nlohmann::json original = nlohmann::json::parse(text);
+        std::vector<nlohmann::json::json_pointer> places;
+        std::vector<std::pair<nlohmann::json::json_pointer, const nlohmann::json*>> stack{
+            {nlohmann::json::json_pointer(), &original}};
+        while (!stack.empty()) {
+            auto [where, value] = stack.back();
+            stack.pop_back();
+            places.push_back(where);
+            if (value->is_object())
+                for (auto it = value->begin(); it != value->end(); ++it) stack.push_back({where / it.key(), &it.value()});
+            if (value->is_array())
+                for (size_t i = 0; i < value->size(); ++i) stack.push_back({where / i, &(*value)[i]});
+        }
+        for (const auto& where : places)
+            for (const auto& replacement : replacements) {
+                nlohmann::json mutated = original;
+                mutated[where] = replacement;
+                std::vector<std::string> errors;
+                Scene* scene = Load(mutated.dump(), errors);
+                if (scene) {
+                    EXPECT_TRUE(errors.empty()) << where.to_string() << " = " << replacement.dump() << Joined(errors);
+                    world().DiscardScene(*scene);
+                } else {
+                    ++failures;
+                    EXPECT_FALSE(errors.empty()) << where.to_string() << " = " << replacement.dump();
+                }
+                for (const auto& e : errors) EXPECT_TRUE(WellFormed(e)) << e;
+            }
+    }
+    EXPECT_GT(failures, 0);
+}
+
+}  // namespace
+}  // namespace droplet
