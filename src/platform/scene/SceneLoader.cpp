@@ -57,9 +57,12 @@ public:
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t pos, const std::string& token, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
         position = pos;
-        what = token.empty() ? "unexpected end of input" : "unexpected '" + token + "'";
+        // The parser's own reason, without its prefix and position.
+        std::string w = ex.what();
+        size_t k = w.find("syntax error");
+        what = k == std::string::npos ? w : w.substr(k);
         return false;
     }
 };
