@@ -27,7 +27,10 @@ const char* CommandLine::Usage() {
            "  --seed S     seed of the random generator (default 1)\n"
            "  --dt D       fixed frame time in seconds for headless runs (default 1/60)\n"
            "  --validate   load every scene of the build list and report each problem\n"
-           "  --assets DIR read assets from DIR instead of the folder beside the binary\n";
+           "  --assets DIR read assets from DIR instead of the folder beside the binary\n"
+           "  --screenshot FILE  write a PNG of the last frame (after --frames N)\n"
+           "  --stats      print draw calls and triangles per frame\n"
+           "  --record FILE / --replay FILE  record the input of a run, or play it back\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -71,6 +74,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         } else if (a == "--assets") {
             if (!value(v)) return false;
             out.assets = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshot = v;
+        } else if (a == "--stats") {
+            out.stats = true;
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            out.record = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return false;
+            out.replay = v;
         } else {
             error = "unknown argument '" + a + "'";
             return false;

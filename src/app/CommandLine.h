@@ -15,6 +15,10 @@ struct Options {
     uint32_t seed = 1;
     float dt = 1.0f / 60.0f;
     std::string assets;  // empty: the folder installed beside the binary
+    std::string screenshot;  // write a PNG of the last frame here (window runs)
+    bool stats = false;      // print draw calls and triangles per frame
+    std::string record;      // record the frames' input to this file
+    std::string replay;      // play input back from this file
 };
 
 class CommandLine {

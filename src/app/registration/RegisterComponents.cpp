@@ -1,5 +1,6 @@
 #include "app/registration/RegisterComponents.h"
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/scene/Reflect.h"
 #include "sample/Mover.h"
 #include "sample/SceneTimer.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterPlatformTypes();
     RegisterSamples();
 }
 
