@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/core/Math.h"
+
+namespace droplet {
+
+// The screen (window or browser canvas) the game draws to, in pixels. The
+// window backend sets it; headless runs keep a phone-shaped 1080 x 1920 at
+// 440 dpi unless a test sets another size.
+class Screen {
+public:
+    static int width() { return w; }
+    static int height() { return h; }
+    static float dpi() { return dotsPerInch; }
+    // The part of the screen free of notches and rounded corners, pixels,
+    // origin bottom-left: {x, y, width, height}.
+    static Vec4 safeArea() { return safe; }
+    // The main display's native resolution (the window may be smaller).
+    static Vec2 nativeSize() { return native; }
+
+    // Set by the backend (or a test). A safe area of zero size means the
+    // whole screen.
+    static void Set(int width, int height, float dpi, Vec4 safeArea = Vec4(0.0f));
+    static void SetNativeSize(Vec2 size) { native = size; }
+
+private:
+    static inline int w = 1080;
+    static inline int h = 1920;
+    static inline float dotsPerInch = 440.0f;
+    static inline Vec4 safe{0, 0, 1080, 1920};
+    static inline Vec2 native{1080, 1920};
+};
+
+}  // namespace droplet
