@@ -27,7 +27,9 @@ TEST_P(CommandLineParse, AcceptsGoodArgumentsAndNamesTheBadOne) {
     Options o;
     std::string error;
     EXPECT_EQ(CommandLine::Parse(c.args, o, error), c.ok) << error;
-    if (!c.ok) EXPECT_NE(error.find(c.errorFragment), std::string::npos) << error;
+    if (!c.ok) {
+        EXPECT_NE(error.find(c.errorFragment), std::string::npos) << error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
