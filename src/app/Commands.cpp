@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/EngineSystems.h"
 #include "platform/app/FramePacer.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
@@ -35,6 +36,7 @@ namespace {
 // Reads the build list and loads the first scene; 0 when that worked, else
 // the exit code.
 int Boot(World& world, const Options& opts) {
+    AttachEngineSystems(world);
     if (!world.scenes.LoadBuildList(opts.assets)) return 1;
     if (opts.scene >= world.scenes.sceneCountInBuildSettings()) {
         std::fprintf(stderr, "droplet: --scene %d is out of range: the build has %d scenes\n", opts.scene,

@@ -1,6 +1,7 @@
 #include "support/HeadlessWorld.h"
 
 #include "app/registration/RegisterComponents.h"
+#include "platform/app/EngineSystems.h"
 
 namespace droplet::test {
 
@@ -12,6 +13,7 @@ HeadlessWorld::HeadlessWorld() {
 void HeadlessWorld::ResetWorld(uint32_t seed) {
     worldPtr.reset();
     worldPtr = std::make_unique<World>(seed);
+    AttachEngineSystems(*worldPtr);
 }
 
 void HeadlessWorld::StepFrames(int n) {

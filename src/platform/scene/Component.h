@@ -10,7 +10,7 @@ class GameObject;
 class Transform;
 class World;
 struct TypeInfo;
-struct ControllerHit;
+struct ControllerColliderHit;
 class Collider;
 
 // Base of every behaviour. The world calls these at fixed points:
@@ -39,7 +39,7 @@ public:
     // Physics callbacks, raised in the physics step.
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
-    virtual void OnControllerColliderHit(const ControllerHit&) {}
+    virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
 
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;

@@ -268,8 +268,10 @@ public:
         return *this;
     }
 
-    template <class V>
-    Reflect& Field(const std::string& name, V T::*member) {
+    // The member may be declared in a base class of T.
+    template <class V, class B>
+    Reflect& Field(const std::string& name, V B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "the field belongs to another type");
         FieldInfo f;
         f.name = name;
         f.owner = &info;

@@ -21,6 +21,7 @@ void ComposeInto(Mat4& m, const Vec3& p, const Quat& q, const Vec3& s) {
 }  // namespace
 
 void Transform::MarkDirty() {
+    ++changeCount;
     if (dirty) return;  // children of a dirty transform are dirty already
     dirty = true;
     for (Transform* c : childList) c->MarkDirty();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
     int GetSiblingIndex() const;
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Changes whenever this transform or an ancestor moves; cheap to compare.
+    uint32_t version() const { return changeCount; }
+
     static Quat QuatFromEuler(const Vec3& degrees);
     static Vec3 EulerFromQuat(const Quat& q);
 
@@ -88,6 +92,7 @@ private:
     Vec3 localScl{1, 1, 1};
     mutable Mat4 world{1.0f};
     mutable bool dirty = true;
+    uint32_t changeCount = 0;
 };
 
 }  // namespace droplet

@@ -6,6 +6,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Invoker.h"
 #include "platform/scene/Scene.h"
@@ -43,6 +44,7 @@ public:
     Invoker invoker{time};
     SceneManager scenes{*this};
     FrameStages stages;
+    PhysicsScene physics;
 
     // Runs one frame of rawDelta seconds (clamped to Time::MAX_DELTA).
     void Step(float rawDelta);

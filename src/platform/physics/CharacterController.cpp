@@ -1,0 +1,86 @@
+#include "platform/physics/CharacterController.h"
+
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace droplet {
+
+void CharacterController::OnEnable() {
+    ControllerDef def;
+    def.position = transform().position();
+    def.height = height;
+    def.radius = radius;
+    def.centre = center;
+    def.skinWidth = skinWidth;
+    def.stepOffset = stepOffset;
+    def.slopeLimit = slopeLimit;
+    def.layer = static_cast<uint32_t>(gameObject().layer());
+    def.userData = UserData();
+    PhysicsWorld& pw = world().physics.world;
+    controllerId = pw.AddController(def);
+    colliderId = controllerId.IsNull() ? ColliderId{} : pw.GetControllerCollider(controllerId);
+    placedAt = def.position;
+    syncedVersion = transform().version();
+    Physics::Register(world(), *this);
+}
+
+void CharacterController::OnDisable() {
+    Physics::Unregister(world(), *this);
+    PhysicsWorld& pw = world().physics.world;
+    if (!controllerId.IsNull() && pw.IsValid(controllerId)) pw.RemoveController(controllerId);
+    controllerId = {};
+    colliderId = {};
+    grounded = false;
+    lastVelocity = Vec3(0.0f);
+}
+
+PhysicsShape CharacterController::WorldShape() const {
+    return PhysicsShape::CapsuleAlong(transform().position() + center, Vec3(0, 1, 0), height, radius);
+}
+
+void CharacterController::Sync() {
+    // Someone moved the object by hand: the capsule follows without sweeping.
+    if (controllerId.IsNull() || transform().version() == syncedVersion) return;
+    syncedVersion = transform().version();
+    Vec3 p = transform().position();
+    if (p != placedAt) {
+        world().physics.world.SetControllerPosition(controllerId, p);
+        placedAt = p;
+    }
+}
+
+CollisionFlags CharacterController::Move(const Vec3& motion) {
+    if (controllerId.IsNull() || !isActiveAndEnabled()) {
+        Log::Write("CharacterController.Move on '" + name() + "' while disabled: ignored");
+        return COLLIDED_NONE;
+    }
+    Physics::SyncColliders(world());
+    PhysicsWorld& pw = world().physics.world;
+    MoveResult r = pw.Move(controllerId, motion, world().time.deltaTime());
+    grounded = r.grounded;
+    flags = r.flags;
+    lastVelocity = r.velocity;
+    placedAt = pw.GetControllerPosition(controllerId);
+    transform().SetPosition(placedAt);
+    syncedVersion = transform().version();
+    // Copy the hits first: a handler may move this controller again.
+    std::vector<ControllerColliderHit> hits;
+    hits.reserve(r.hits.size());
+    for (const ControllerHit& h : r.hits) {
+        Collider* other = Collider::FromUserData(pw.GetUserData(h.collider));
+        if (!other) continue;
+        hits.push_back({this, other, &other->gameObject(), h.point, h.normal, h.moveDirection, h.moveLength});
+    }
+    Ref<CharacterController> self = this;
+    for (const ControllerColliderHit& hit : hits) {
+        if (!self || !Ref<Collider>(hit.collider)) break;
+        const auto& comps = gameObject().components();
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (comps[i]->isActiveAndEnabled()) comps[i]->OnControllerColliderHit(hit);
+    }
+    return flags;
+}
+
+}  // namespace droplet

@@ -1,0 +1,88 @@
+#include "platform/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace droplet {
+
+namespace {
+float MaxAbs(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+}  // namespace
+
+uint64_t Collider::UserData() const {
+    Handle h = GetHandle();
+    return (static_cast<uint64_t>(h.generation) << 32) | h.index;
+}
+
+Collider* Collider::FromUserData(uint64_t userData) {
+    Handle h{static_cast<uint32_t>(userData & 0xffffffffu), static_cast<uint32_t>(userData >> 32)};
+    return dynamic_cast<Collider*>(HandleTable::Resolve(h));
+}
+
+void Collider::OnEnable() {
+    ColliderDef def;
+    def.shape = WorldShape();
+    def.layer = static_cast<uint32_t>(gameObject().layer());
+    def.isTrigger = isTrigger;
+    def.userData = UserData();
+    colliderId = world().physics.world.AddCollider(def);
+    syncedVersion = transform().version();
+    syncedTrigger = isTrigger;
+    syncedLayer = gameObject().layer();
+    Physics::Register(world(), *this);
+}
+
+void Collider::OnDisable() {
+    Physics::Unregister(world(), *this);
+    if (!colliderId.IsNull() && world().physics.world.IsValid(colliderId)) world().physics.world.RemoveCollider(colliderId);
+    colliderId = {};
+}
+
+Aabb Collider::bounds() const { return WorldShape().Bounds(); }
+
+void Collider::Sync() {
+    if (colliderId.IsNull()) return;
+    PhysicsWorld& pw = world().physics.world;
+    if (transform().version() != syncedVersion) {
+        syncedVersion = transform().version();
+        pw.SetShape(colliderId, WorldShape());
+    }
+    if (isTrigger != syncedTrigger) {
+        syncedTrigger = isTrigger;
+        pw.SetTrigger(colliderId, isTrigger);
+    }
+    if (gameObject().layer() != syncedLayer) {
+        syncedLayer = gameObject().layer();
+        pw.SetLayer(colliderId, static_cast<uint32_t>(syncedLayer));
+    }
+}
+
+PhysicsShape BoxCollider::WorldShape() const {
+    const Transform& t = transform();
+    Vec3 scale = t.lossyScale();
+    Vec3 half = glm::abs(size * scale) * 0.5f;
+    return PhysicsShape::Box(t.TransformPoint(center), half, t.rotation());
+}
+
+PhysicsShape SphereCollider::WorldShape() const {
+    const Transform& t = transform();
+    return PhysicsShape::Sphere(t.TransformPoint(center), radius * MaxAbs(t.lossyScale()));
+}
+
+PhysicsShape CapsuleCollider::WorldShape() const {
+    const Transform& t = transform();
+    Vec3 axis(0, 0, 0);
+    axis[std::clamp(direction, 0, 2)] = 1.0f;
+    Vec3 scale = t.lossyScale();
+    float along = std::fabs(scale[std::clamp(direction, 0, 2)]);
+    float across = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        if (i != std::clamp(direction, 0, 2)) across = std::max(across, std::fabs(scale[i]));
+    return PhysicsShape::CapsuleAlong(t.TransformPoint(center), t.rotation() * axis, height * along, radius * across);
+}
+
+}  // namespace droplet

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicsShape.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/Component.h"
+
+namespace droplet {
+
+// A collision volume of its object, sized by the object's transform. Solid
+// colliders block character moves and loose pieces; triggers raise
+// OnTriggerEnter / OnTriggerExit on both objects' components instead. The
+// collider follows its transform: a moved object's collider is moved before
+// the next character move or physics step.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0, 0, 0};  // local offset of the shape
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The shape in world space from the transform's current pose.
+    virtual PhysicsShape WorldShape() const = 0;
+    // The world's id of this collider (null while disabled).
+    ColliderId id() const { return colliderId; }
+    // World box of the shape.
+    Aabb bounds() const;
+
+    // Moves the world's copy if the transform changed since the last sync.
+    virtual void Sync();
+
+    // The component behind a collider id of this world, or null.
+    static Collider* FromUserData(uint64_t userData);
+    uint64_t UserData() const;
+
+protected:
+    ColliderId colliderId;
+    uint32_t syncedVersion = 0;
+    bool syncedTrigger = false;
+    int syncedLayer = 0;
+};
+
+// An oriented box; size in local units (scaled by the transform).
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+    PhysicsShape WorldShape() const override;
+};
+
+// A sphere; radius scaled by the largest axis of the transform's scale.
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    PhysicsShape WorldShape() const override;
+};
+
+// A capsule along a local axis (0 x, 1 y, 2 z); height end to end.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+    PhysicsShape WorldShape() const override;
+};
+
+}  // namespace droplet

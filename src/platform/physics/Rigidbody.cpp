@@ -1,0 +1,70 @@
+#include "platform/physics/Rigidbody.h"
+
+#include <glm/gtx/norm.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace droplet {
+
+void Rigidbody::OnEnable() {
+    Collider* shapeFrom = gameObject().GetComponent<BoxCollider>();
+    if (!shapeFrom) shapeFrom = gameObject().GetComponent<SphereCollider>();
+    if (!shapeFrom) {
+        Log::Write("Rigidbody on '" + name() + "' needs a BoxCollider or SphereCollider; it stays put");
+        return;
+    }
+    BodyDef def;
+    def.shape = shapeFrom->WorldShape();
+    def.mass = mass;
+    def.restitution = restitution;
+    def.friction = friction;
+    def.layer = static_cast<uint32_t>(gameObject().layer());
+    def.userData = shapeFrom->UserData();
+    bodyId = world().physics.world.AddBody(def);
+    // The body's own collider stands in for the static one.
+    shapeFrom->SetEnabled(false);
+    Physics::Register(world(), *this);
+}
+
+void Rigidbody::OnDisable() {
+    Physics::Unregister(world(), *this);
+    PhysicsWorld& pw = world().physics.world;
+    if (!bodyId.IsNull() && pw.IsValid(bodyId)) pw.RemoveBody(bodyId);
+    bodyId = {};
+}
+
+void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier) {
+    if (bodyId.IsNull() || !(radius > 0.0f)) return;
+    PhysicsWorld& pw = world().physics.world;
+    Vec3 centre = pw.GetBodyPose(bodyId).position;
+    float d = glm::length(centre - position);
+    if (d >= radius) return;
+    Vec3 from = position - Vec3(0, upwardsModifier, 0);
+    Vec3 dir = centre - from;
+    dir = glm::length2(dir) > 1e-12f ? glm::normalize(dir) : Vec3(0, 1, 0);
+    float speed = force * (1.0f - d / radius) * 0.02f / mass;
+    pw.SetBodyVelocity(bodyId, pw.GetBodyVelocity(bodyId) + dir * speed);
+}
+
+Vec3 Rigidbody::velocity() const {
+    return bodyId.IsNull() ? Vec3(0.0f) : world().physics.world.GetBodyVelocity(bodyId);
+}
+
+void Rigidbody::SetVelocity(const Vec3& v) {
+    if (!bodyId.IsNull()) world().physics.world.SetBodyVelocity(bodyId, v);
+}
+
+bool Rigidbody::IsSleeping() const { return bodyId.IsNull() || !world().physics.world.IsAwake(bodyId); }
+
+void Rigidbody::WriteBack() {
+    if (bodyId.IsNull()) return;
+    BodyPose pose = world().physics.world.GetBodyPose(bodyId);
+    transform().SetPosition(pose.position);
+    transform().SetRotation(pose.rotation);
+}
+
+}  // namespace droplet

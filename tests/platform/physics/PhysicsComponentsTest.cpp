@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
+#include "support/HeadlessWorld.h"
+
+namespace droplet::test {
+namespace {
+
+// Runs forward like the game's runner: speed along z plus gravity, and
+// records what it touched.
+class Runner : public Component {
+public:
+    float speed = 8.0f;
+    float fall = 0.0f;
+    std::vector<std::string> hits;
+    std::vector<std::string> entered, exited;
+    CharacterController* cc = nullptr;
+
+    void Start() override { cc = gameObject().GetComponent<CharacterController>(); }
+    void Update() override {
+        float dt = world().time.deltaTime();
+        fall = cc->isGrounded() ? -1.0f : fall - 9.81f * dt;
+        cc->Move(Vec3(0, fall * dt, speed * dt));
+    }
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override {
+        if (hit.gameObject->name != "ground") hits.push_back(hit.gameObject->name);
+    }
+    void OnTriggerEnter(Collider& other) override { entered.push_back(other.gameObject().name); }
+    void OnTriggerExit(Collider& other) override { exited.push_back(other.gameObject().name); }
+};
+
+// A trigger that notes who passed and can destroy what enters it.
+class Gate : public Component {
+public:
+    std::vector<std::string> entered, exited;
+    bool destroyOnEnter = false;
+    void OnTriggerEnter(Collider& other) override {
+        entered.push_back(other.gameObject().name);
+        if (destroyOnEnter) world().Destroy(&other.gameObject());
+    }
+    void OnTriggerExit(Collider& other) override { exited.push_back(other.gameObject().name); }
+};
+
+class PhysicsComponentsTest : public HeadlessWorld {
+protected:
+    PhysicsComponentsTest() { PhysicsWorld::ResetLayerCollisions(); }
+    ~PhysicsComponentsTest() override { PhysicsWorld::ResetLayerCollisions(); }
+
+    GameObject* Box(const std::string& name, Vec3 position, Vec3 scale, int layer = 0, bool trigger = false) {
+        GameObject* o = world().CreateGameObject(name);
+        o->SetLayer(layer);
+        o->transform().SetPosition(position);
+        o->transform().SetLocalScale(scale);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->isTrigger = trigger;
+        return o;
+    }
+    Runner* MakeRunner() {
+        GameObject* p = world().CreateGameObject("player");
+        p->SetLayer(8);
+        p->transform().SetPosition({0, 0.1f, 0});
+        p->AddComponent<CharacterController>();
+        return p->AddComponent<Runner>();
+    }
+};
+
+TEST_F(PhysicsComponentsTest, ARunnerStaysOnTheGroundAndStopsAtAWallWithAReport) {
+    Box("ground", {0, -0.5f, 50}, {10, 1, 120});
+    Box("wall", {0, 1, 40}, {10, 2, 0.2f});
+    Runner* r = MakeRunner();
+    for (int i = 0; i < 600; ++i) {
+        StepFrames(1);
+        ASSERT_GT(r->transform().position().y, -0.05f) << "fell through at frame " << i;
+    }
+    EXPECT_NEAR(r->transform().position().z, 40.0f - 0.1f - 0.5f, 0.2f);
+    ASSERT_FALSE(r->hits.empty());
+    EXPECT_EQ(r->hits.front(), "wall");
+    EXPECT_TRUE(r->cc->isGrounded());
+}
+
+TEST_F(PhysicsComponentsTest, CollidersFollowTheirMovedObjects) {
+    Box("ground", {0, -0.5f, 50}, {10, 1, 120});
+    GameObject* wall = Box("wall", {0, 1, 200}, {10, 2, 0.2f});
+    Runner* r = MakeRunner();
+    StepFrames(10);
+    wall->transform().SetPosition({0, 1, 5});  // moved in front of the runner, as recyclers do
+    StepSeconds(2);
+    EXPECT_LT(r->transform().position().z, 5.0f);
+    EXPECT_FALSE(r->hits.empty());
+}
+
+TEST_F(PhysicsComponentsTest, TriggersTellBothSidesOncePerEntryAndOnLeaving) {
+    Box("ground", {0, -0.5f, 50}, {10, 1, 120});
+    GameObject* gate = Box("gate", {0, 1, 5}, {6, 2, 0.5f}, 0, true);
+    auto* g = gate->AddComponent<Gate>();
+    Runner* r = MakeRunner();
+    StepSeconds(3);
+    EXPECT_EQ(g->entered, (std::vector<std::string>{"player"}));
+    EXPECT_EQ(g->exited, (std::vector<std::string>{"player"}));
+    EXPECT_EQ(r->entered, (std::vector<std::string>{"gate"}));
+    EXPECT_EQ(r->exited, (std::vector<std::string>{"gate"}));
+}
+
+TEST_F(PhysicsComponentsTest, ScenerySittingInATriggerRaisesNothing) {
+    Box("ground", {0, -0.5f, 50}, {10, 1, 120});
+    auto* g = Box("pickup", {0, 0.5f, 5}, {1, 1, 1}, 0, true)->AddComponent<Gate>();
+    StepFrames(5);
+    EXPECT_TRUE(g->entered.empty());
+}
+
+TEST_F(PhysicsComponentsTest, DestroyingAnObjectInsideATriggerCallsNothingOnTheDeadObject) {
+    Box("ground", {0, -0.5f, 50}, {10, 1, 120});
+    auto* g = Box("gate", {0, 1, 3}, {6, 2, 0.5f}, 0, true)->AddComponent<Gate>();
+    g->destroyOnEnter = true;
+    Ref<Runner> r = MakeRunner();
+    StepSeconds(2);  // would crash (sanitizer) or record on a freed runner
+    EXPECT_FALSE(r);
+    EXPECT_EQ(g->entered, (std::vector<std::string>{"player"}));
+    EXPECT_TRUE(g->exited.empty());
+}
+
+TEST_F(PhysicsComponentsTest, IgnoredLayersPassWallsAndTriggersAndTheSwitchOutlivesASceneLoad) {
+    Physics::IgnoreLayerCollision(8, 9, true);
+    ASSERT_TRUE(LoadScene(1));  // a scene load leaves the switches alone
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    Box("ground", {0, -0.5f, 50}, {10, 1, 120});
+    Box("wall", {0, 1, 4}, {10, 2, 0.2f}, 9);
+    auto* g = Box("fire", {0, 1, 8}, {6, 2, 0.5f}, 9, true)->AddComponent<Gate>();
+    Runner* r = MakeRunner();
+    StepSeconds(2);
+    EXPECT_GT(r->transform().position().z, 12.0f);
+    EXPECT_TRUE(r->hits.empty());
+    EXPECT_TRUE(g->entered.empty());
+    Physics::IgnoreLayerCollision(8, 9, false);
+    Box("wall2", {0, 1, 30}, {10, 2, 0.2f}, 9);
+    StepSeconds(3);
+    ASSERT_FALSE(r->hits.empty());  // pressing on it reports it every frame
+    for (const auto& h : r->hits) EXPECT_EQ(h, "wall2");
+}
+
+TEST_F(PhysicsComponentsTest, QueriesAnswerWithColliderComponents) {
+    GameObject* wall = Box("wall", {0, 1, 10}, {4, 2, 0.2f});
+    Box("sensor", {0, 1, 5}, {4, 2, 0.2f}, 0, true);
+    Box("ignored", {0, 1, 7}, {4, 2, 0.2f}, 2);
+    auto hit = Physics::Raycast(world(), {0, 1, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->gameObject(), wall);
+    EXPECT_NEAR(hit->distance, 9.9f, 1e-3f);
+    auto withTriggers = Physics::Raycast(world(), {0, 1, 0}, {0, 0, 1}, 100.0f, DEFAULT_MASK, true);
+    EXPECT_EQ(withTriggers->collider->gameObject().name, "sensor");
+    auto found = Physics::OverlapSphere(world(), {0, 1, 7}, 0.5f, 1u << 2);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject().name, "ignored");
+}
+
+TEST_F(PhysicsComponentsTest, AnExplosionPushesPiecesByItsFalloffAndTheyComeToRest) {
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto piece = [&](const std::string& n, Vec3 at) {
+        GameObject* o = Box(n, at, {0.3f, 0.3f, 0.3f});
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->mass = 2.0f;
+        return rb;
+    };
+    Rigidbody* near = piece("near", {1, 0.15f, 0});
+    Rigidbody* far = piece("far", {6, 0.15f, 0});
+    near->AddExplosionForce(500.0f, {0, 0.15f, 0}, 5.0f);
+    far->AddExplosionForce(500.0f, {0, 0.15f, 0}, 5.0f);
+    // 500 * (1 - 1/5) * 0.02 / 2 = 4 m/s away from the centre.
+    EXPECT_NEAR(near->velocity().x, 4.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(far->velocity()), 0.0f, 1e-6f);
+    StepSeconds(6);
+    EXPECT_TRUE(near->IsSleeping());
+    EXPECT_GT(near->transform().position().x, 1.5f);
+    EXPECT_GT(near->transform().position().y, 0.1f);  // resting on the ground, not sunk
+    EXPECT_LT(near->transform().position().y, 0.3f);
+}
+
+TEST_F(PhysicsComponentsTest, ANaNMoveIsRefusedWithOneLineAndNoNaNReachesTheTransform) {
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* p = world().CreateGameObject("player");
+    auto* cc = p->AddComponent<CharacterController>();
+    StepFrames(1);
+    Vec3 before = p->transform().position();
+    log().Clear();
+    cc->Move(Vec3(NAN, 0, 1));
+    cc->Move(Vec3(0, INFINITY, 0));
+    EXPECT_EQ(p->transform().position(), before);
+    EXPECT_EQ(log().Lines().size(), 2u);
+}
+
+}  // namespace
+}  // namespace droplet::test
