@@ -29,6 +29,7 @@ const char* CommandLine::Usage() {
            "  --validate   load every scene of the build list and report each problem\n"
            "  --assets DIR read assets from DIR instead of the folder beside the binary\n"
            "  --screenshot FILE  write a PNG of the last frame (after --frames N)\n"
+           "  --drive FILE run a driver script (steps, input, get/set/call/expect)\n"
            "  --stats      print draw calls and triangles per frame\n"
            "  --record FILE / --replay FILE  record the input of a run, or play it back\n";
 }
@@ -82,6 +83,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         } else if (a == "--record") {
             if (!value(v)) return false;
             out.record = v;
+        } else if (a == "--drive") {
+            if (!value(v)) return false;
+            out.drive = v;
         } else if (a == "--replay") {
             if (!value(v)) return false;
             out.replay = v;

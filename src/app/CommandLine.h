@@ -19,6 +19,7 @@ struct Options {
     bool stats = false;      // print draw calls and triangles per frame
     std::string record;      // record the frames' input to this file
     std::string replay;      // play input back from this file
+    std::string drive;       // run this driver script against the scene
 };
 
 class CommandLine {

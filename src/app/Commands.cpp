@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Driver.h"
 #include "platform/app/EngineSystems.h"
+#include "platform/core/Files.h"
 #include "platform/app/FramePacer.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
@@ -71,6 +73,18 @@ int Commands::RealTime(const Options& opts) {
     for (int i = 0; i < frames; ++i) world.Step(pacer.Wait(world.time.targetFrameRate));
     PrintOutcome(world, frames);
     return 0;
+}
+
+int Commands::Drive(const Options& opts) {
+    std::string script, error;
+    if (!Files::ReadText(opts.drive, script, error)) {
+        std::fprintf(stderr, "droplet: cannot read the driver script %s: %s\n", opts.drive.c_str(), error.c_str());
+        return 2;
+    }
+    World world(opts.seed);
+    if (int rc = Boot(world, opts)) return rc;
+    Driver driver(world, [&] { world.Step(opts.dt); }, nullptr, stdout);
+    return driver.Run(script, opts.drive);
 }
 
 int Commands::Validate(const Options& opts) {

@@ -12,6 +12,8 @@ public:
     // Runs a scene in real time, paced to the frame-rate target, and prints
     // the state hash when opts.frames have run.
     static int RealTime(const Options& opts);
+    // Runs the driver script opts.drive against the scene, headless.
+    static int Drive(const Options& opts);
     // Loads every scene of the build list and prints each problem.
     static int Validate(const Options& opts);
     // The folder of assets installed beside the binary.

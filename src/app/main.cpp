@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     if (opts.assets.empty()) opts.assets = Commands::DefaultAssets(argc > 0 ? argv[0] : nullptr);
     RegisterGameTypes();
     if (opts.validate) return Commands::Validate(opts);
+    if (!opts.drive.empty()) return Commands::Drive(opts);
     if (opts.headless) return Commands::Headless(opts);
     std::fprintf(stderr, "droplet: no window in this build yet; running in real time without one\n");
     return Commands::RealTime(opts);

@@ -286,23 +286,43 @@ public:
         return *this;
     }
 
-    Reflect& Op(const std::string& name, void (T::*fn)()) {
+    // A static member, read and written by the driver and tests (never by
+    // scene files). Works for any codec type, Refs included.
+    template <class V>
+    Reflect& Static(const std::string& name, V* variable) {
+        FieldInfo f;
+        f.name = name;
+        f.owner = &info;
+        f.read = [variable](void*, const Json& j, LoadContext& ctx) { Codec<V>::Read(*variable, j, ctx); };
+        f.write = [variable](const void*) { return Codec<V>::Write(*variable); };
+        f.copy = [](void*, const void*, const CopyContext&) {};
+        info.statics.push_back(std::move(f));
+        return *this;
+    }
+
+    // Operations may be declared in a base class of T.
+    template <class B>
+    Reflect& Op(const std::string& name, void (B::*fn)()) {
         return AddOp(name, ArgKind::None, [fn](void* self, const Json&) { (static_cast<T*>(self)->*fn)(); });
     }
-    Reflect& Op(const std::string& name, void (T::*fn)(bool)) {
+    template <class B>
+    Reflect& Op(const std::string& name, void (B::*fn)(bool)) {
         return AddOp(name, ArgKind::Bool,
                      [fn](void* self, const Json& a) { (static_cast<T*>(self)->*fn)(a.is_boolean() && a.get<bool>()); });
     }
-    Reflect& Op(const std::string& name, void (T::*fn)(int)) {
+    template <class B>
+    Reflect& Op(const std::string& name, void (B::*fn)(int)) {
         return AddOp(name, ArgKind::Int,
                      [fn](void* self, const Json& a) { (static_cast<T*>(self)->*fn)(a.is_number() ? a.get<int>() : 0); });
     }
-    Reflect& Op(const std::string& name, void (T::*fn)(float)) {
+    template <class B>
+    Reflect& Op(const std::string& name, void (B::*fn)(float)) {
         return AddOp(name, ArgKind::Float, [fn](void* self, const Json& a) {
             (static_cast<T*>(self)->*fn)(a.is_number() ? a.get<float>() : 0.0f);
         });
     }
-    Reflect& Op(const std::string& name, void (T::*fn)(const std::string&)) {
+    template <class B>
+    Reflect& Op(const std::string& name, void (B::*fn)(const std::string&)) {
         return AddOp(name, ArgKind::String, [fn](void* self, const Json& a) {
             (static_cast<T*>(self)->*fn)(a.is_string() ? a.get<std::string>() : std::string());
         });

@@ -15,6 +15,13 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     return nullptr;
 }
 
+const FieldInfo* TypeInfo::FindStatic(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->statics)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
 const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const auto& op : t->operations)

@@ -54,10 +54,13 @@ struct TypeInfo {
     // Up-cast from Component* to this type's address (components only).
     std::function<void*(Component*)> self;
     std::vector<FieldInfo> fields;
+    // Static members (one value for the whole program); self is ignored.
+    std::vector<FieldInfo> statics;
     std::vector<OperationInfo> operations;
     const TypeInfo* base = nullptr;
 
     const FieldInfo* FindField(std::string_view name) const;
+    const FieldInfo* FindStatic(std::string_view name) const;
     const OperationInfo* FindOperation(std::string_view name) const;
     // True when this type is other or derives from it.
     bool IsA(const TypeInfo& other) const;

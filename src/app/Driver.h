@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+
+namespace droplet {
+
+class World;
+
+// Where a driver script's input goes (scripted input in headless runs, the
+// same events on top of the window's in windowed runs).
+class DriverInput {
+public:
+    virtual ~DriverInput() = default;
+    virtual void MouseDown(Vec2 position) = 0;
+    virtual void MouseMove(Vec2 position) = 0;
+    virtual void MouseUp(Vec2 position) = 0;
+    // phase: began, moved, stationary, ended or cancelled.
+    virtual bool Touch(int id, const std::string& phase, Vec2 position) = 0;
+    // Returns false for a key name it does not know.
+    virtual bool Key(const std::string& name, bool down) = 0;
+};
+
+// Runs a line-based script against a running scene and prints what its
+// queries read (see the README's "Driving a scene"). Exit codes: 0 when every
+// line ran and every expectation held, 1 when an expectation failed, 2 for an
+// unknown command or path or a malformed line (the message names the line).
+class Driver {
+public:
+    // step runs one frame; input may be null (input commands then fail).
+    Driver(World& world, std::function<void()> step, DriverInput* input, std::FILE* out);
+
+    int Run(const std::string& script, const std::string& label);
+
+    // How a value prints: true/false, integers, floats in shortest
+    // round-trip form, vectors as (x, y, z), text as it stands.
+    static std::string Text(const nlohmann::json& value);
+    // Reads a value written in a script: true/false, a number, (x, y, z) or
+    // text (optionally in double quotes).
+    static nlohmann::json Parse(const std::string& text);
+
+private:
+    int RunLine(const std::string& line, std::string& error);
+    void Steps(int frames);
+
+    World& world;
+    std::function<void()> step;
+    DriverInput* input;
+    std::FILE* out;
+    LogCapture log;
+    size_t logShown = 0;
+};
+
+}  // namespace droplet
