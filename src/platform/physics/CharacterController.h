@@ -46,6 +46,9 @@ public:
     PhysicsShape WorldShape() const override;
     void Sync() override;
 
+protected:
+    Vec4 ShapeParams() const override { return Vec4(height, radius, skinWidth, stepOffset); }
+
 private:
     ControllerId controllerId;
     bool grounded = false;

@@ -31,6 +31,8 @@ void Collider::OnEnable() {
     def.userData = UserData();
     colliderId = world().physics.world.AddCollider(def);
     syncedVersion = transform().version();
+    syncedParams = ShapeParams();
+    syncedCenter = center;
     syncedTrigger = isTrigger;
     syncedLayer = gameObject().layer();
     Physics::Register(world(), *this);
@@ -47,8 +49,10 @@ Aabb Collider::bounds() const { return WorldShape().Bounds(); }
 void Collider::Sync() {
     if (colliderId.IsNull()) return;
     PhysicsWorld& pw = world().physics.world;
-    if (transform().version() != syncedVersion) {
+    if (transform().version() != syncedVersion || ShapeParams() != syncedParams || center != syncedCenter) {
         syncedVersion = transform().version();
+        syncedParams = ShapeParams();
+        syncedCenter = center;
         pw.SetShape(colliderId, WorldShape());
     }
     if (isTrigger != syncedTrigger) {

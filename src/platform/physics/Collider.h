@@ -36,8 +36,13 @@ public:
     uint64_t UserData() const;
 
 protected:
+    // The designer values that size the shape; a change is synced too.
+    virtual Vec4 ShapeParams() const = 0;
+
     ColliderId colliderId;
     uint32_t syncedVersion = 0;
+    Vec4 syncedParams{0, 0, 0, 0};
+    Vec3 syncedCenter{0, 0, 0};
     bool syncedTrigger = false;
     int syncedLayer = 0;
 };
@@ -47,6 +52,9 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
     PhysicsShape WorldShape() const override;
+
+protected:
+    Vec4 ShapeParams() const override { return Vec4(size, 0.0f); }
 };
 
 // A sphere; radius scaled by the largest axis of the transform's scale.
@@ -54,6 +62,9 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     PhysicsShape WorldShape() const override;
+
+protected:
+    Vec4 ShapeParams() const override { return Vec4(radius, 0, 0, 0); }
 };
 
 // A capsule along a local axis (0 x, 1 y, 2 z); height end to end.
@@ -63,6 +74,9 @@ public:
     float height = 2.0f;
     int direction = 1;
     PhysicsShape WorldShape() const override;
+
+protected:
+    Vec4 ShapeParams() const override { return Vec4(radius, height, static_cast<float>(direction), 0); }
 };
 
 }  // namespace droplet

@@ -154,11 +154,15 @@ void World::SetComponentEnabled(Component& c, bool value) {
 }
 
 void World::RefreshActive(GameObject& root) {
+    std::vector<GameObject*> woke, slept;
+    ComputeActive(root, woke, slept);
+    ApplyActive(woke, slept);
+}
+
+void World::ComputeActive(GameObject& root, std::vector<GameObject*>& woke, std::vector<GameObject*>& slept) {
     // Work out the new state of the whole subtree first, then call out: the
     // callbacks may change the hierarchy again.
-    std::vector<GameObject*> subtree = Subtree(root);
-    std::vector<GameObject*> woke, slept;
-    for (GameObject* o : subtree) {
+    for (GameObject* o : Subtree(root)) {
         Transform* p = o->tf.parent();
         bool parentActive = p ? p->gameObject().activeHierarchy : true;
         bool want = o->active && !o->destroyed && parentActive && o->scenePtr->isLoaded && suspendWake == 0;
@@ -166,6 +170,9 @@ void World::RefreshActive(GameObject& root) {
         o->activeHierarchy = want;
         (want ? woke : slept).push_back(o);
     }
+}
+
+void World::ApplyActive(const std::vector<GameObject*>& woke, const std::vector<GameObject*>& slept) {
     for (GameObject* o : slept) {
         for (size_t i = 0; i < o->componentList.size(); ++i) {
             Component& c = *o->componentList[i];
@@ -325,13 +332,16 @@ void World::ActivateScene(Scene& scene) {
     old->buildIndex = -2;  // marks it for removal
     active = &scene;
     scene.isLoaded = true;
-    // Wake every root of the new scene; all Awake/OnEnable run now, every
-    // Start at the start of the next frame.
+    // Every object of the new scene is active (and can be found) before
+    // any of them wakes; all Awake/OnEnable run now, every Start at the
+    // start of the next frame.
     std::vector<GameObject*> roots;
     for (auto& o : objectList)
         if (o->scenePtr == &scene && !o->tf.parent()) roots.push_back(o.get());
+    std::vector<GameObject*> woke, slept;
     for (GameObject* r : roots)
-        if (!r->destroyed) RefreshActive(*r);
+        if (!r->destroyed) ComputeActive(*r, woke, slept);
+    ApplyActive(woke, slept);
     CompactObjects();
 }
 

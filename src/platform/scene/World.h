@@ -87,6 +87,9 @@ public:
     Component* Attach(GameObject& object, std::unique_ptr<Component> component);
     void SetComponentEnabled(Component& c, bool value);
     void RefreshActive(GameObject& root);
+    // The two halves of RefreshActive: new states first, callbacks second.
+    void ComputeActive(GameObject& root, std::vector<GameObject*>& woke, std::vector<GameObject*>& slept);
+    void ApplyActive(const std::vector<GameObject*>& woke, const std::vector<GameObject*>& slept);
     Scene& CreateScene(const std::string& name, int buildIndex);
     // Destroys the active scene's objects and makes scene the active one.
     void ActivateScene(Scene& scene);

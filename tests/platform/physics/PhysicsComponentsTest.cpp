@@ -98,6 +98,16 @@ TEST_F(PhysicsComponentsTest, CollidersFollowTheirMovedObjects) {
     EXPECT_FALSE(r->hits.empty());
 }
 
+TEST_F(PhysicsComponentsTest, ChangingAColliderSizeReachesPhysics) {
+    GameObject* wall = Box("wall", {0, 1, 10}, {1, 1, 1});
+    StepFrames(1);
+    EXPECT_FALSE(Physics::Raycast(world(), {3, 1, 0}, {0, 0, 1}, 100.0f));
+    wall->GetComponent<BoxCollider>()->size = Vec3(8, 2, 0.2f);
+    auto hit = Physics::Raycast(world(), {3, 1, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.9f, 1e-3f);
+}
+
 TEST_F(PhysicsComponentsTest, TriggersTellBothSidesOncePerEntryAndOnLeaving) {
     Box("ground", {0, -0.5f, 50}, {10, 1, 120});
     GameObject* gate = Box("gate", {0, 1, 5}, {6, 2, 0.5f}, 0, true);

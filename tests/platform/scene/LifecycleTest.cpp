@@ -235,3 +235,28 @@ TEST_F(LifecycleTest, EveryAwakeOfALoadedSceneRunsBeforeAnyStart) {
 
 }  // namespace
 }  // namespace droplet::test
+
+namespace droplet::test {
+namespace {
+
+// Looks for an object that comes after it in the scene file.
+class EarlyFinder : public Component {
+public:
+    static inline bool foundLater = false;
+    void Awake() override { foundLater = world().FindWithTag("ground") != nullptr; }
+};
+
+TEST_F(LifecycleTest, AnAwakeFindsObjectsLaterInTheSceneFile) {
+    Reflect<EarlyFinder>("TestEarlyFinder");
+    std::string text = R"({"objects": [
+        {"name": "first", "components": [{"type": "TestEarlyFinder"}]},
+        {"name": "later", "tag": "ground"}]})";
+    Scene& scene = world().CreateScene("finder", 5);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(SceneLoader::LoadText(world(), scene, "", "finder.json", text, errors));
+    world().ActivateScene(scene);
+    EXPECT_TRUE(EarlyFinder::foundLater);
+}
+
+}  // namespace
+}  // namespace droplet::test
