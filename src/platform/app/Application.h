@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace droplet {
+
+// The application's services: quitting, opening links, vibrating. State is
+// process-wide; the app sets it up at start-up (LoadSettings), game code
+// calls the rest.
+class Application {
+public:
+    // Addresses longer than this are refused.
+    static constexpr size_t MAX_LINK_LENGTH = 2048;
+    // How long Vibrate buzzes on the web, milliseconds.
+    static constexpr int VIBRATE_MS = 200;
+
+    // Asks the window loop to end after the current frame; the loop reads
+    // quitRequested(). Headless runs end on their frame count instead.
+    static void Quit();
+    static bool quitRequested();
+    // Forgets a quit request (tests, a restarted loop).
+    static void ClearQuitRequest();
+
+    // Reads settings.json from the asset folder: {"allowedLinkHosts":
+    // ["host", ...]}. A missing or bad file, or a bad entry, gets one log
+    // line and the list keeps only the good entries (none at all when the
+    // file is unusable), so links stay closed. Returns false on any problem.
+    static bool LoadSettings(const std::string& assetsFolder);
+    // The same for text in memory; name is what log lines call it.
+    static bool LoadSettingsText(std::string_view text, const std::string& name);
+    // Host names a link may go to, compared exactly (no subdomains) and
+    // ignoring case. Empty until settings are loaded.
+    static void SetAllowedLinkHosts(const std::vector<std::string>& hosts);
+    static const std::vector<std::string>& allowedLinkHosts();
+
+    // Whether url may be opened: an https address, without user name or
+    // port, whose host is on the allow-list, in printable ASCII without
+    // spaces or backslashes, at most MAX_LINK_LENGTH long. On success sets
+    // opened to the address that would be opened (scheme and host in lower
+    // case); otherwise sets reason.
+    static bool CheckLink(const std::string& url, std::string& opened, std::string& reason);
+
+    // Opens url in a browser if CheckLink allows it: natively by starting
+    // xdg-open with the address as its only argument (no shell), on the web
+    // in a new tab with noopener. A refused address gets one log line and
+    // nothing else happens. True when the address was handed on.
+    static bool OpenURL(const std::string& url);
+
+    // Starts a program natively: argv[0] is looked up on PATH and started
+    // with exactly these arguments (no shell); the call does not wait. True
+    // when the program was started.
+    using ProcessLauncher = std::function<bool(const std::vector<std::string>& argv)>;
+    // Replaces how OpenURL starts xdg-open (tests); an empty one restores
+    // SpawnDetached.
+    static void SetProcessLauncher(ProcessLauncher launcher);
+    static bool SpawnDetached(const std::vector<std::string>& argv);
+
+    // A short buzz: navigator.vibrate on the web; natively one log line.
+    static void Vibrate();
+};
+
+}  // namespace droplet
