@@ -1,0 +1,115 @@
+#include "platform/anim/AnimatorSystem.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/scene/World.h"
+
+namespace droplet {
+
+namespace {
+
+struct Entry {
+    Ref<Animator> animator;
+    uint64_t serial = 0;
+};
+
+// The enabled animators of one world, by creation order. Entries are weak,
+// so a world torn down without callbacks leaves only empty ones behind,
+// which are dropped at the next stage.
+struct AnimatorList {
+    const World* world = nullptr;
+    std::vector<Entry> entries;
+    std::vector<Entry> pending;  // enabled while the stage ran
+    bool ticking = false;
+    bool holes = false;
+
+    void Insert(const Entry& e) {
+        auto at = std::lower_bound(entries.begin(), entries.end(), e.serial,
+                                   [](const Entry& x, uint64_t s) { return x.serial < s; });
+        if (at != entries.end() && at->serial == e.serial && at->animator) return;
+        entries.insert(at, e);
+    }
+
+    void Flush() {
+        if (holes) {
+            entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.animator; }),
+                          entries.end());
+            holes = false;
+        }
+        for (const Entry& e : pending)
+            if (e.animator) Insert(e);
+        pending.clear();
+    }
+};
+
+std::vector<std::unique_ptr<AnimatorList>>& Lists() {
+    static std::vector<std::unique_ptr<AnimatorList>> lists;
+    return lists;
+}
+
+AnimatorList* Find(const World& world) {
+    for (auto& l : Lists())
+        if (l->world == &world) return l.get();
+    return nullptr;
+}
+
+AnimatorList& FindOrAdd(const World& world) {
+    if (AnimatorList* l = Find(world)) return *l;
+    Lists().push_back(std::make_unique<AnimatorList>());
+    Lists().back()->world = &world;
+    return *Lists().back();
+}
+
+}  // namespace
+
+void AnimatorSystem::Attach(World& world) {
+    FindOrAdd(world);
+    world.stages.animate = [&world] { Tick(world); };
+}
+
+void AnimatorSystem::Tick(World& world) {
+    AnimatorList* list = Find(world);
+    if (!list) return;
+    const float dt = world.time.deltaTime();
+    list->ticking = true;
+    for (size_t i = 0; i < list->entries.size(); ++i) {
+        Animator* a = list->entries[i].animator.Get();
+        if (!a) {
+            list->holes = true;
+            continue;
+        }
+        if (a->isActiveAndEnabled()) a->Tick(dt);
+    }
+    list->ticking = false;
+    list->Flush();
+}
+
+void AnimatorSystem::Add(Animator& animator) {
+    AnimatorList& list = FindOrAdd(animator.world());
+    const Entry e{&animator, animator.serial()};
+    if (list.ticking)
+        list.pending.push_back(e);
+    else
+        list.Insert(e);
+}
+
+void AnimatorSystem::Remove(Animator& animator) {
+    AnimatorList* list = Find(animator.world());
+    if (!list) return;
+    auto same = [&animator](const Entry& e) { return e.animator.Get() == &animator; };
+    list->pending.erase(std::remove_if(list->pending.begin(), list->pending.end(), same), list->pending.end());
+    auto at = std::lower_bound(list->entries.begin(), list->entries.end(), animator.serial(),
+                               [](const Entry& x, uint64_t s) { return x.serial < s; });
+    if (at == list->entries.end() || at->serial != animator.serial()) return;
+    if (list->ticking) {
+        at->animator.Reset();
+        list->holes = true;
+    } else {
+        list->entries.erase(at);
+    }
+}
+
+}  // namespace droplet
