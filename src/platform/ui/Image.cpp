@@ -1,0 +1,24 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace droplet {
+
+void Image::AppendDrawItems(const UiRect& rect, Vec2, const Color& finalColor, UiDrawList& out) const {
+    UiDrawItem item;
+    item.kind = UiDrawItem::Kind::Quad;
+    item.quad.min = rect.min;
+    item.quad.max = rect.max;
+    item.quad.color = finalColor;
+    item.quad.sprite = sprite;
+    if (type == Type::Filled) {
+        float fill = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f;
+        item.quad.max.x = rect.min.x + rect.width() * fill;
+        item.quad.uvMax.x = fill;
+    }
+    if (!(item.quad.max.x > item.quad.min.x && item.quad.max.y > item.quad.min.y)) return;
+    out.items.push_back(std::move(item));
+}
+
+}  // namespace droplet

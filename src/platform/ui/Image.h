@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace droplet {
+
+// A coloured rectangle, optionally showing a procedural sprite (by name;
+// empty = plain colour). A Filled image shows the left fillAmount (0..1,
+// clamped) of its rectangle and of its sprite: bars and timers.
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+
+    std::string sprite;
+    Type type = Type::Simple;
+    float fillAmount = 1.0f;
+
+    void SetFillAmount(float amount) { fillAmount = amount; }
+
+    // Nothing when the visible part has no area.
+    void AppendDrawItems(const UiRect& rect, Vec2 scale, const Color& finalColor, UiDrawList& out) const override;
+};
+
+}  // namespace droplet
