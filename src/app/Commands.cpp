@@ -5,10 +5,16 @@
 #include <vector>
 
 #include "app/Driver.h"
+#include "app/SceneChecks.h"
+#include "app/ScriptedDriverInput.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Files.h"
 #include "platform/app/FramePacer.h"
+#include "platform/backend/WindowLoop.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/NullRenderDevice.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/StateHash.h"
 #include "platform/scene/World.h"
@@ -37,8 +43,8 @@ namespace {
 
 // Reads the build list and loads the first scene; 0 when that worked, else
 // the exit code.
-int Boot(World& world, const Options& opts) {
-    AttachEngineSystems(world);
+int Boot(World& world, const Options& opts, SoundOutput sound) {
+    AttachEngineSystems(world, sound);
     if (!world.scenes.LoadBuildList(opts.assets)) return 1;
     if (opts.scene >= world.scenes.sceneCountInBuildSettings()) {
         std::fprintf(stderr, "droplet: --scene %d is out of range: the build has %d scenes\n", opts.scene,
@@ -57,22 +63,60 @@ void PrintOutcome(const World& world, int frames) {
 }  // namespace
 
 int Commands::Headless(const Options& opts) {
+    // The null renderer draws nothing but counts what a window would draw.
+    NullRenderDevice nullDevice;
+    Renderer renderer(nullDevice);
     World world(opts.seed);
-    if (int rc = Boot(world, opts)) return rc;
+    if (opts.stats) {
+        renderer.Init(opts.assets);
+        renderer.Attach(world);
+    }
+    if (!opts.screenshot.empty()) std::fprintf(stderr, "droplet: --screenshot needs a window; ignored with --headless\n");
+    // Input comes only from a replay here; --record writes what was applied.
+    InputSystem& input = InputSystem::Main();
+    input.Reset();
+    input.Attach(world);
+    if (!opts.replay.empty() && !input.StartReplay(opts.replay)) return 1;
+    if (!opts.record.empty() && !input.StartRecording(opts.record)) return 1;
+    if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
     int frames = opts.frames < 0 ? 600 : opts.frames;
     for (int i = 0; i < frames; ++i) world.Step(opts.dt);
+    input.StopRecording();
     PrintOutcome(world, frames);
+    if (opts.stats) std::printf("%s\n", renderer.StatsText().c_str());
     return 0;
 }
 
 int Commands::RealTime(const Options& opts) {
     World world(opts.seed);
-    if (int rc = Boot(world, opts)) return rc;
+    if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
     int frames = opts.frames < 0 ? 600 : opts.frames;
     FramePacer pacer;
     for (int i = 0; i < frames; ++i) world.Step(pacer.Wait(world.time.targetFrameRate));
     PrintOutcome(world, frames);
     return 0;
+}
+
+int Commands::Window(const Options& opts) {
+    WindowRun run;
+    run.seed = opts.seed;
+    run.assets = opts.assets;
+    run.frames = opts.frames;
+    run.screenshot = opts.screenshot;
+    run.stats = opts.stats;
+    run.boot = [&opts](World& world) {
+        InputSystem& input = InputSystem::Main();
+        input.Reset();
+        input.Attach(world);
+        if (!opts.replay.empty() && !input.StartReplay(opts.replay)) return 1;
+        if (!opts.record.empty() && !input.StartRecording(opts.record)) return 1;
+        return Boot(world, opts, SoundOutput::Device);
+    };
+    run.finish = [](World& world, int frames) {
+        InputSystem::Main().StopRecording();
+        PrintOutcome(world, frames);
+    };
+    return WindowLoop::Run(run);
 }
 
 int Commands::Drive(const Options& opts) {
@@ -81,10 +125,29 @@ int Commands::Drive(const Options& opts) {
         std::fprintf(stderr, "droplet: cannot read the driver script %s: %s\n", opts.drive.c_str(), error.c_str());
         return 2;
     }
-    World world(opts.seed);
-    if (int rc = Boot(world, opts)) return rc;
-    Driver driver(world, [&] { world.Step(opts.dt); }, nullptr, stdout);
-    return driver.Run(script, opts.drive);
+    InputSystem& input = InputSystem::Main();
+    input.Reset();
+    ScriptedDriverInput driverInput;
+    bool windowed = !opts.headless;
+#ifdef __EMSCRIPTEN__
+    windowed = false;  // no window to draw into under node
+#endif
+    if (!windowed) {
+        World world(opts.seed);
+        if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
+        Driver driver(world, [&] { world.Step(opts.dt); }, &driverInput, stdout);
+        return driver.Run(script, opts.drive);
+    }
+    // In a window the script's frames are drawn and heard as they run.
+    WindowRun run;
+    run.seed = opts.seed;
+    run.assets = opts.assets;
+    run.stats = opts.stats;
+    run.boot = [&opts](World& world) { return Boot(world, opts, SoundOutput::Device); };
+    return WindowLoop::Drive(run, opts.dt, [&](World& world, const std::function<bool()>& step) {
+        Driver driver(world, [&step] { step(); }, &driverInput, stdout);
+        return driver.Run(script, opts.drive);
+    });
 }
 
 int Commands::Validate(const Options& opts) {
@@ -95,7 +158,8 @@ int Commands::Validate(const Options& opts) {
     for (size_t i = 0; i < list.size(); ++i) {
         Scene& scene = world.CreateScene(list[i], static_cast<int>(i));
         std::vector<std::string> errors;
-        SceneLoader::LoadFile(world, scene, opts.assets, list[i], errors);
+        if (SceneLoader::LoadFile(world, scene, opts.assets, list[i], errors))
+            SceneChecks::Check(world, scene, list[i], errors);
         world.DiscardScene(scene);
         for (auto& e : errors) std::printf("%s\n", e.c_str());
         problems += static_cast<int>(errors.size());

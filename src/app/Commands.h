@@ -7,11 +7,17 @@ namespace droplet {
 class Commands {
 public:
     // Runs a scene without window or sound for opts.frames frames at the
-    // fixed frame time and prints the state hash.
+    // fixed frame time and prints the state hash; with opts.stats also the
+    // draw calls and triangles the null renderer counted.
     static int Headless(const Options& opts);
     // Runs a scene in real time, paced to the frame-rate target, and prints
     // the state hash when opts.frames have run.
     static int RealTime(const Options& opts);
+    // Plays a scene in a window (natively GLFW + OpenGL ES 3.0; on the web
+    // page the canvas) until it closes, the game quits or opts.frames have
+    // run; then writes opts.screenshot, prints the draw-call stats with
+    // opts.stats, and the state hash. On the web page it does not return.
+    static int Window(const Options& opts);
     // Runs the driver script opts.drive against the scene, headless.
     static int Drive(const Options& opts);
     // Loads every scene of the build list and prints each problem.

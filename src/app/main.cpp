@@ -5,6 +5,9 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/registration/RegisterComponents.h"
+#include "content/GameAudio.h"
+#include "content/RenderContent.h"
+#include "platform/app/Application.h"
 
 int main(int argc, char** argv) {
     using namespace droplet;
@@ -21,9 +24,16 @@ int main(int argc, char** argv) {
     }
     if (opts.assets.empty()) opts.assets = Commands::DefaultAssets(argc > 0 ? argv[0] : nullptr);
     RegisterGameTypes();
+    RegisterRenderContent();
     if (opts.validate) return Commands::Validate(opts);
+    Application::LoadSettings(opts.assets);
+    SynthesiseGameAudio();
     if (!opts.drive.empty()) return Commands::Drive(opts);
     if (opts.headless) return Commands::Headless(opts);
-    std::fprintf(stderr, "droplet: no window in this build yet; running in real time without one\n");
+#if defined(__EMSCRIPTEN__) && !defined(DROPLET_WEB_PAGE)
+    // The node build has no window: it runs in real time without one.
     return Commands::RealTime(opts);
+#else
+    return Commands::Window(opts);
+#endif
 }

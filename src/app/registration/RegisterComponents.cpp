@@ -1,12 +1,17 @@
 #include "app/registration/RegisterComponents.h"
 
+#include "menu/MenuTypes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/scene/Reflect.h"
+#include "player/PlayerTypes.h"
+#include "run/RunTypes.h"
 #include "sample/Mover.h"
 #include "sample/SceneTimer.h"
 #include "sample/SessionCounter.h"
 #include "sample/Spawner.h"
 #include "sample/Spinner.h"
+#include "services/ServicesTypes.h"
+#include "track/TrackTypes.h"
 
 namespace droplet {
 
@@ -34,6 +39,11 @@ void RegisterGameTypes() {
     done = true;
     RegisterPlatformTypes();
     RegisterSamples();
+    RegisterPlayerTypes();
+    RegisterTrackTypes();
+    RegisterRunTypes();
+    RegisterServicesTypes();
+    RegisterMenuTypes();
 }
 
 }  // namespace droplet

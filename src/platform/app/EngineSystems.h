@@ -4,9 +4,15 @@ namespace droplet {
 
 class World;
 
-// Hooks the engine's per-frame systems (physics, and the others as they
-// join) into a world's frame stages. The app and the test fixture call it
+// How a run makes its sound.
+enum class SoundOutput {
+    Null,    // keeps each source's playing state by time; no device
+    Device,  // OpenAL's default device, or the null output when none opens
+};
+
+// Hooks the engine's per-frame systems (input, physics, animation and
+// audio) into a world's frame stages. The app and the test fixture call it
 // once per world; the window backend adds drawing on top.
-void AttachEngineSystems(World& world);
+void AttachEngineSystems(World& world, SoundOutput sound = SoundOutput::Null);
 
 }  // namespace droplet

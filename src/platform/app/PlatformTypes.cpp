@@ -1,6 +1,10 @@
 #include "platform/app/PlatformTypes.h"
 
+#include "platform/anim/AnimTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace droplet {
 
@@ -9,6 +13,10 @@ void RegisterPlatformTypes() {
     if (done) return;
     done = true;
     RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterAnimTypes();
+    RegisterUiTypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace droplet

@@ -11,4 +11,10 @@ void Screen::Set(int width, int height, float dotsPerInchValue, Vec4 safeArea) {
     safe = (safeArea.z > 0 && safeArea.w > 0) ? safeArea : Vec4(0, 0, static_cast<float>(w), static_cast<float>(h));
 }
 
+Vec2 Screen::PixelsFromTopLeft(Vec2 point, Vec2 viewSize) {
+    float sx = viewSize.x > 0 ? static_cast<float>(w) / viewSize.x : 1.0f;
+    float sy = viewSize.y > 0 ? static_cast<float>(h) / viewSize.y : 1.0f;
+    return Vec2(point.x * sx, static_cast<float>(h) - point.y * sy);
+}
+
 }  // namespace droplet

@@ -22,6 +22,11 @@ public:
     static void Set(int width, int height, float dpi, Vec4 safeArea = Vec4(0.0f));
     static void SetNativeSize(Vec2 size) { native = size; }
 
+    // A point measured from the top-left corner of a view of viewSize
+    // (window coordinates or CSS pixels, which on dense displays are larger
+    // than pixels) as screen pixels, origin bottom-left. Input backends use it.
+    static Vec2 PixelsFromTopLeft(Vec2 point, Vec2 viewSize);
+
 private:
     static inline int w = 1080;
     static inline int h = 1920;

@@ -1,0 +1,73 @@
+#include "app/SceneChecks.h"
+
+#include <algorithm>
+
+#include "platform/scene/World.h"
+#include "player/PlayerMotor.h"
+#include "run/GameManager.h"
+#include "run/Timer.h"
+#include "services/AudioManager.h"
+#include "track/SceneGroundManager.h"
+#include "track/WaterBallSpawner.h"
+
+namespace droplet {
+
+namespace {
+
+// The sounds a level's components play, and those a scene with buttons plays.
+const char* LEVEL_SOUNDS[] = {"water", "brick", "win", "progress", "time", "jump", "impact", "slide", "fire", "button"};
+
+template <class T>
+std::vector<T*> Components(const World& world, const Scene& scene) {
+    std::vector<T*> out;
+    for (const auto& o : world.objects())
+        if (&o->scene() == &scene && !o->IsDestroyed()) o->GetComponents(out);
+    return out;
+}
+
+const GameObject* Tagged(const World& world, const Scene& scene, const std::string& tag) {
+    for (const auto& o : world.objects())
+        if (&o->scene() == &scene && !o->IsDestroyed() && !o->hidden && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void SceneChecks::Check(const World& world, const Scene& scene, const std::string& file,
+                        std::vector<std::string>& out) {
+    auto problem = [&](const std::string& what) { out.push_back(file + ": " + what); };
+    std::vector<GameManager*> managers = Components<GameManager>(world, scene);
+    if (!managers.empty()) {
+        const GameObject* player = Tagged(world, scene, "Player");
+        if (!player)
+            problem("a level needs an object tagged \"Player\"");
+        else if (!player->GetComponent<PlayerMotor>())
+            problem("the object tagged \"Player\" ('" + player->name + "') has no PlayerMotor");
+        const GameObject* ground = Tagged(world, scene, "ground");
+        if (!ground)
+            problem("a level needs an object tagged \"ground\"");
+        else if (!ground->GetComponent<SceneGroundManager>())
+            problem("the object tagged \"ground\" ('" + ground->name + "') has no SceneGroundManager");
+        for (GameManager* gm : managers) {
+            if (gm->ballsCollectedToWin < 0)
+                problem("GameManager on '" + gm->gameObject().name + "': ballsCollectedToWin is " +
+                        std::to_string(gm->ballsCollectedToWin) + "; it must be 0 or more");
+        }
+        for (Timer* t : Components<Timer>(world, scene))
+            if (t->timeLeft <= 0)
+                problem("Timer on '" + t->gameObject().name + "': timeLeft is " + std::to_string(t->timeLeft) +
+                        "; it must be above 0");
+        std::vector<AudioManager*> audio = Components<AudioManager>(world, scene);
+        if (audio.empty()) problem("a level needs an AudioManager");
+        for (AudioManager* am : audio)
+            for (const char* name : LEVEL_SOUNDS) {
+                bool found = std::any_of(am->soundClips.begin(), am->soundClips.end(),
+                                         [&](const SoundClips& s) { return s.clipName == name; });
+                if (!found)
+                    problem("AudioManager on '" + am->gameObject().name + "' has no sound named \"" + name + "\"");
+            }
+    }
+    for (const std::string& e : WaterBallSpawner::ValidateWaterBallGroups(world)) problem(e);
+}
+
+}  // namespace droplet

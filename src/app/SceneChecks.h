@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace droplet {
+
+class World;
+class Scene;
+
+// What the game's components expect of the scene they are in, checked on a
+// built (not yet woken) scene by `droplet --validate`: a level needs an
+// object tagged "Player" with the player motor and one tagged "ground" with
+// the ground recycler, a target that is not negative, a countdown above
+// zero, every sound name its components play in the audio manager's table,
+// and water-ball groups with enough balls.
+class SceneChecks {
+public:
+    // Appends one message per problem, each naming the file.
+    static void Check(const World& world, const Scene& scene, const std::string& file, std::vector<std::string>& out);
+};
+
+}  // namespace droplet

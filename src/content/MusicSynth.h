@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+
+namespace droplet {
+
+// The game's music, made from scratch: a cheerful tune in C major (bass,
+// offbeat chords, a lead with echoes, an arpeggio in the second half and
+// soft drums) that loops without a seam. Stereo, 22050 Hz, 16-bit. The same
+// call always gives the same samples.
+class MusicSynth {
+public:
+    static constexpr float BPM = 120.0f;
+    static constexpr int BARS = 16;
+    static constexpr int BEATS_PER_BAR = 4;
+    static constexpr int RATE = AudioClip::RATE_HALF;
+
+    // Seconds of one pass of the loop (the clip's length).
+    static constexpr float LoopSeconds() { return BARS * BEATS_PER_BAR * 60.0f / BPM; }
+    // Frames of the clip Theme makes.
+    static constexpr size_t LoopFrames() { return static_cast<size_t>(LoopSeconds() * RATE + 0.5f); }
+
+    // The whole loop; play it with loop on.
+    static std::shared_ptr<AudioClip> Theme();
+};
+
+}  // namespace droplet

@@ -1,0 +1,110 @@
+#include "platform/backend/Window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/Application.h"
+#include "platform/app/Screen.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+
+namespace droplet {
+
+namespace {
+void OnGlfwError(int code, const char* text) {
+    Log::Write("GLFW error " + std::to_string(code) + ": " + (text ? text : ""));
+}
+
+// Leaving the window lets go of everything held, as a phone does when the
+// game loses focus.
+void OnFocus(GLFWwindow*, int focused) {
+    if (!focused) InputSystem::Main().Feed(InputEvent::ReleaseAll());
+}
+}  // namespace
+
+Window::~Window() {
+    if (window) {
+        glfwDestroyWindow(window);
+        glfwTerminate();
+    }
+}
+
+bool Window::Open(const Settings& settings) {
+    glfwSetErrorCallback(OnGlfwError);
+    if (!glfwInit()) {
+        Log::Write("Window: GLFW cannot start (no display? set DISPLAY, or run with --headless)");
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+#ifndef __EMSCRIPTEN__
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#endif
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, 4);  // smooth edges
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
+    if (!window) {
+        Log::Write("Window: no OpenGL ES 3.0 window could be made (is Mesa's EGL installed?)");
+        glfwTerminate();
+        return false;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSetWindowFocusCallback(window, OnFocus);
+#ifndef __EMSCRIPTEN__
+    glfwSwapInterval(0);  // FramePacer paces the frames
+#endif
+    UpdateScreen();
+    return true;
+}
+
+bool Window::ShouldClose() const { return Application::quitRequested() || (window && glfwWindowShouldClose(window)); }
+
+void Window::PollEvents() { glfwPollEvents(); }
+
+void Window::SwapBuffers() {
+    if (window) glfwSwapBuffers(window);
+}
+
+void Window::UpdateScreen() {
+    if (!window) return;
+#ifdef __EMSCRIPTEN__
+    // The page lays the canvas out with CSS; its drawing buffer follows at
+    // the device's pixel density.
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size("#canvas", &cw, &ch);
+    if (cw != w || ch != h) emscripten_set_canvas_element_size("#canvas", w, h);
+    fbWidth = w;
+    fbHeight = h;
+    Screen::Set(w, h, static_cast<float>(96.0 * ratio));
+    Screen::SetNativeSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
+#else
+    glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+    fbWidth = std::max(1, fbWidth);
+    fbHeight = std::max(1, fbHeight);
+    float dpi = 96.0f;
+    float sx = 1.0f, sy = 1.0f;
+    glfwGetWindowContentScale(window, &sx, &sy);
+    dpi *= sx > 0.0f ? sx : 1.0f;
+    Screen::Set(fbWidth, fbHeight, dpi);
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
+        if (const GLFWvidmode* mode = glfwGetVideoMode(monitor))
+            Screen::SetNativeSize(Vec2(static_cast<float>(mode->width), static_cast<float>(mode->height)));
+#endif
+}
+
+}  // namespace droplet

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+struct GLFWwindow;
+
+namespace droplet {
+
+// The game's window and its OpenGL ES 3.0 context (GLFW 3.3 through EGL;
+// on the web, Emscripten's GLFW over a WebGL2 canvas). One at a time; the
+// context is current on the calling thread from Open to destruction.
+class Window {
+public:
+    struct Settings {
+        int width = 540;  // window size in screen coordinates (portrait, phone-like)
+        int height = 960;
+        std::string title = "Droplet Run";
+    };
+
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window and makes its context current. Logs the reason and
+    // returns false when there is no display or no GLES 3.0 context.
+    bool Open(const Settings& settings);
+    bool Open() { return Open(Settings{}); }
+    // True once the window's close button was pressed or the game asked to
+    // quit (Application::Quit()).
+    bool ShouldClose() const;
+    void PollEvents();
+    void SwapBuffers();
+    // Reads the drawable size (framebuffer pixels, which exceed the window
+    // size on high-density screens; on the web, the canvas's CSS size times
+    // the device pixel ratio) and hands it to Screen::Set.
+    void UpdateScreen();
+    int framebufferWidth() const { return fbWidth; }
+    int framebufferHeight() const { return fbHeight; }
+    GLFWwindow* handle() const { return window; }
+
+private:
+    GLFWwindow* window = nullptr;
+    int fbWidth = 1;
+    int fbHeight = 1;
+};
+
+}  // namespace droplet

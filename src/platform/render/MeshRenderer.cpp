@@ -1,0 +1,76 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/render/RenderList.h"
+#include "platform/scene/GameObject.h"
+
+namespace droplet {
+
+void MeshRenderer::OnEnable() { RenderList<MeshRenderer>::Add(this); }
+void MeshRenderer::OnDisable() { RenderList<MeshRenderer>::Remove(this); }
+
+std::shared_ptr<const Mesh> MeshRenderer::sharedMesh() {
+    if (!meshResolved) {
+        meshResolved = true;
+        if (!meshPtr && !mesh.empty()) {
+            MeshParams p;
+            p.mesh = mesh;
+            p.size = size;
+            p.radius = radius;
+            p.height = height;
+            p.tube = tube;
+            p.segments = segments;
+            meshPtr = MeshLibrary::Get(p);
+        }
+    }
+    return meshPtr;
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> m) {
+    meshPtr = std::move(m);
+    meshResolved = meshPtr != nullptr;
+}
+
+const std::shared_ptr<Material>& MeshRenderer::materialPtr() {
+    if (!mat) mat = materialData.Shared();
+    return mat;
+}
+
+Material& MeshRenderer::sharedMaterial() { return *materialPtr(); }
+
+Material& MeshRenderer::material() {
+    if (!ownsMaterial) {
+        mat = std::make_shared<Material>(*materialPtr());
+        ownsMaterial = true;
+    }
+    return *mat;
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    mat = std::move(m);
+    ownsMaterial = false;
+}
+
+void MeshRenderer::GetWorldBounds(Vec3& min, Vec3& max) {
+    const Mat4& m = transform().localToWorld();
+    auto shape = sharedMesh();
+    if (!shape) {
+        min = max = Vec3(m[3]);
+        return;
+    }
+    Vec3 lo = shape->boundsMin(), hi = shape->boundsMax();
+    Vec3 centre = Vec3(m * Vec4((lo + hi) * 0.5f, 1.0f));
+    Vec3 half = (hi - lo) * 0.5f;
+    Vec3 extent(0.0f);
+    for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(m[axis])) * half[axis];
+    min = centre - extent;
+    max = centre + extent;
+}
+
+Color MeshRenderer::GetTint() const {
+    auto* self = const_cast<MeshRenderer*>(this);
+    return self->sharedMaterial().GetColor("_Color");
+}
+
+void MeshRenderer::SetTint(const Color& c) { material().SetColor("_Color", c); }
+
+}  // namespace droplet

@@ -1,0 +1,142 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/RenderList.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace droplet {
+
+namespace {
+constexpr float GRAVITY = -9.81f;
+uint32_t NextSeed() {
+    static uint32_t next = 0x9e3779b9u;
+    next = next * 1664525u + 1013904223u;
+    return next;
+}
+Color Mix(const Color& a, const Color& b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+}  // namespace
+
+void ParticleSystem::OnEnable() { RenderList<ParticleSystem>::Add(this); }
+void ParticleSystem::OnDisable() { RenderList<ParticleSystem>::Remove(this); }
+
+void ParticleSystem::Awake() {
+    random.Seed(seed != 0 ? static_cast<uint32_t>(seed) : NextSeed());
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    playing = true;
+    played = true;
+    cycleTime = 0.0f;
+    emitCarry = 0.0f;
+    // Bursts at time 0 go out at once, so a one-shot effect shows in the
+    // frame it starts.
+    for (const ParticleBurst& b : bursts)
+        if (b.time <= 0.0f) Emit(b.count);
+}
+
+void ParticleSystem::Stop() { playing = false; }
+
+void ParticleSystem::Clear() { live.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    played = true;
+    for (int i = 0; i < count && static_cast<int>(live.size()) < maxParticles; ++i) Spawn();
+}
+
+void ParticleSystem::Spawn() {
+    // A direction within the cone about +y: uniform over the spherical cap.
+    float cosMax = std::cos(glm::radians(glm::clamp(shapeAngle, 0.0f, 180.0f)));
+    float cosTheta = 1.0f - random.Value() * (1.0f - cosMax);
+    float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+    float phi = random.Range(0.0f, 6.2831853f);
+    Vec3 dir(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
+    Vec3 offset(0.0f);
+    if (shapeRadius > 0.0f) {
+        // A point inside the sphere, by rejection.
+        for (int tries = 0; tries < 8; ++tries) {
+            Vec3 p(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+            if (glm::dot(p, p) <= 1.0f) {
+                offset = p * shapeRadius;
+                break;
+            }
+        }
+    }
+    Particle p;
+    p.lifetime = std::max(1e-3f, startLifetime);
+    p.size = startSize;
+    if (worldSpace) {
+        const Transform& t = transform();
+        p.position = t.TransformPoint(offset);
+        p.velocity = t.TransformDirection(dir) * startSpeed;
+    } else {
+        p.position = offset;
+        p.velocity = dir * startSpeed;
+    }
+    live.push_back(p);
+}
+
+void ParticleSystem::Update() { Advance(world().time.deltaTime()); }
+
+void ParticleSystem::Advance(float dt) {
+    if (removing) return;
+    // Age and move the live particles.
+    Vec3 fall(0.0f, GRAVITY * gravityModifier * dt, 0.0f);
+    if (!worldSpace) fall = glm::inverse(transform().rotation()) * fall;
+    for (Particle& p : live) {
+        p.age += dt;
+        p.velocity += fall;
+        p.position += p.velocity * dt;
+    }
+    live.erase(std::remove_if(live.begin(), live.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+               live.end());
+
+    // Emission over this frame's part of the cycle, wrapping into the next
+    // cycles when looping. Bursts at time 0 go out as a cycle begins.
+    if (playing) {
+        float cycle = std::max(1e-3f, duration);
+        float from = cycleTime;
+        float to = cycleTime + dt;
+        for (int wraps = 0; wraps < 8; ++wraps) {
+            float end = std::min(to, cycle);
+            emitCarry += rateOverTime * std::max(0.0f, end - from);
+            int n = static_cast<int>(emitCarry);
+            emitCarry -= static_cast<float>(n);
+            Emit(n);
+            for (const ParticleBurst& b : bursts)
+                if (b.time > 0.0f && b.time > from && b.time <= end) Emit(b.count);
+            if (to < cycle) break;
+            if (!looping) {
+                playing = false;
+                to = cycle;
+                break;
+            }
+            to -= cycle;
+            from = 0.0f;
+            for (const ParticleBurst& b : bursts)
+                if (b.time <= 0.0f) Emit(b.count);
+        }
+        cycleTime = std::min(to, cycle);
+    }
+
+    if (!playing && played && live.empty() && !looping && removeWhenDone) {
+        removing = true;
+        world().Destroy(&gameObject());
+    }
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    return Mix(startColor, endColor, glm::clamp(p.age / p.lifetime, 0.0f, 1.0f));
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    float t = glm::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    return p.size * (1.0f + (endSizeFactor - 1.0f) * t);
+}
+
+}  // namespace droplet

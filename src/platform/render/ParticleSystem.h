@@ -1,0 +1,104 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Component.h"
+
+namespace droplet {
+
+template <class T>
+class RenderList;
+
+// A number of particles emitted at a time of each cycle (seconds from the
+// cycle's start).
+struct ParticleBurst {
+    float time = 0.0f;
+    int count = 10;
+};
+
+// One live particle, in world space (or the object's space when
+// worldSpace is off).
+struct Particle {
+    Vec3 position{0, 0, 0};
+    Vec3 velocity{0, 0, 0};
+    float age = 0.0f;       // seconds since birth
+    float lifetime = 1.0f;  // seconds
+    float size = 0.1f;      // world units across
+};
+
+// Camera-facing particles: emitted at a rate and in bursts over a cycle of
+// `duration` seconds (repeating when looping), from a point or a sphere of
+// shapeRadius, within a cone of shapeAngle degrees about the object's up
+// (+y; 180 = every direction). Each lives startLifetime seconds, starts at
+// startSpeed and startSize, fades from startColor to endColor, grows to
+// size * endSizeFactor, and falls with gravity (-9.81 y) times
+// gravityModifier. Simulated in Update, so it runs headless too. A system
+// that does not loop stops emitting after one cycle; once its last
+// particle dies it removes its object if removeWhenDone is set.
+class ParticleSystem : public Component {
+public:
+    float duration = 1.0f;
+    bool looping = true;
+    bool playOnAwake = true;
+    float startLifetime = 1.0f;
+    float startSpeed = 3.0f;
+    float startSize = 0.2f;
+    float endSizeFactor = 1.0f;
+    Color startColor{1, 1, 1, 1};
+    Color endColor{1, 1, 1, 0};
+    float gravityModifier = 0.0f;
+    float rateOverTime = 10.0f;  // particles per second
+    std::vector<ParticleBurst> bursts;
+    int maxParticles = 500;
+    float shapeAngle = 25.0f;  // degrees
+    float shapeRadius = 0.0f;
+    bool worldSpace = true;
+    std::string texture = "particle";  // procedural texture name
+    bool additive = false;             // glow: add light instead of blending
+    bool removeWhenDone = true;
+    int seed = 0;  // 0: each system its own sequence
+
+    // Starts a cycle from the beginning (particles alive keep going).
+    void Play();
+    // Stops emitting; live particles finish their lives.
+    void Stop();
+    // Removes every live particle.
+    void Clear();
+    // Emits count particles at once, playing or not.
+    void Emit(int count);
+
+    bool isPlaying() const { return playing; }
+    // Playing, or some particle still alive.
+    bool IsAlive() const { return playing || !live.empty(); }
+    int particleCount() const { return static_cast<int>(live.size()); }
+    // Seconds into the current cycle.
+    float time() const { return cycleTime; }
+    const std::vector<Particle>& particles() const { return live; }
+    // A particle's colour and size at its age.
+    Color ColorOf(const Particle& p) const;
+    float SizeOf(const Particle& p) const;
+
+    void Awake() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Spawn();
+    void Advance(float dt);
+
+    std::vector<Particle> live;
+    Random random;
+    float cycleTime = 0.0f;
+    float emitCarry = 0.0f;
+    bool playing = false;
+    bool played = false;
+    bool removing = false;
+    template <class>
+    friend class RenderList;
+    int renderSlot = -1;
+};
+
+}  // namespace droplet

@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/UiAtlas.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace droplet {
+
+class World;
+class Camera;
+class Mesh;
+
+// Draws a world through a device, once per frame (the world's present
+// stage). Per camera, in order of camera depth: opaque meshes sorted by
+// shader, material and mesh, with equal neighbours merged into one
+// instanced draw; the sky; transparent meshes back to front; 3D text;
+// particles (one draw per texture and blend). Then the interface, on top,
+// in one draw. Meshes outside the camera's view are skipped. Draw calls
+// and triangles are counted here, so the null device counts like the GPU.
+class Renderer {
+public:
+    explicit Renderer(RenderDevice& device);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds the interface atlas: every sprite texture and the font baked
+    // from assetsDir/fonts/DejaVuSans.ttf (logged and skipped when missing,
+    // then no text is drawn). Call once before the first frame.
+    void Init(const std::string& assetsDir);
+    // Makes the world's present stage draw through this renderer, after
+    // whatever that stage did before, and has the interface (UiSystem)
+    // submit its draw list ahead of each frame. The renderer must outlive
+    // the world's frames.
+    void Attach(World& world);
+    // Draws one frame of the world to the device, at Screen size.
+    void Render(World& world);
+
+    // The interface to draw on top of the next frame (screen pixels, origin
+    // bottom-left, back to front). The UI calls it once per frame, before
+    // the present stage draws (e.g. in LateUpdate); the list is used by the
+    // next Render and then dropped.
+    static void SubmitUi(const UiDrawList& list);
+
+    const FrameStats& lastFrame() const { return last; }
+    // The largest counts of any frame so far.
+    const FrameStats& peakFrame() const { return peak; }
+    int framesRendered() const { return frames; }
+    // "draw calls N, triangles M per frame (...)": the last frame's counts,
+    // the most of any frame, and the frames drawn.
+    std::string StatsText() const;
+    const UiAtlas& atlas() const { return uiAtlas; }
+
+private:
+    struct Item {
+        const Mesh* mesh;
+        Material* material;
+        const Mat4* model;
+        float depth;
+    };
+    struct Batch {
+        const Mesh* mesh;
+        const Material* material;
+        int first;
+        int count;
+    };
+    void RenderCamera(World& world, Camera& camera, const SceneLighting& lighting);
+    void BuildBatches(const std::vector<Item>& items, std::vector<Batch>& out);
+    void DrawBatches(const std::vector<Batch>& batches);
+    void DrawText(World& world, const CameraFrame& frame);
+    void DrawParticles(World& world, const CameraFrame& frame);
+    void DrawUi(int width, int height);
+    void CountDynamic(const std::vector<uint32_t>& indices);
+    SceneLighting Lighting(World& world);
+
+    RenderDevice& device;
+    UiAtlas uiAtlas;
+    FrameStats last;
+    FrameStats peak;
+    FrameStats current;
+    int frames = 0;
+    std::unique_ptr<Material> defaultSky;
+    // Scratch, kept between frames to avoid allocation.
+    std::vector<Item> opaque;
+    std::vector<Item> transparent;
+    std::vector<Batch> batches;
+    std::vector<Mat4> models;
+    std::vector<DynamicVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+}  // namespace droplet

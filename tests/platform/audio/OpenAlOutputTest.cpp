@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "content/SoundSynth.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenAlAudioBackend.h"
+#include "support/HeadlessWorld.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace droplet {
+namespace {
+
+#if defined(DROPLET_OPENAL)
+
+// Real OpenAL output, written to a wave file by openal-soft's "wave" driver
+// and measured with sox.
+class OpenAlOutputTest : public test::HeadlessWorld {
+protected:
+    static void SetUpTestSuite() {
+        folder = ::testing::TempDir() + "droplet-openal-" + std::to_string(getpid());
+        mkdir(folder.c_str(), 0755);
+        wave = folder + "/out.wav";
+        std::string conf = folder + "/alsoft.conf";
+        std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wave << "\n";
+        // openal-soft reads its configuration once, when first used.
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+    }
+
+    static void TearDownTestSuite() {
+        std::remove(wave.c_str());
+        std::remove((folder + "/alsoft.conf").c_str());
+        rmdir(folder.c_str());
+    }
+
+    // Plays "jump" through OpenAL for 0.6 s of real time (the writer mixes
+    // at the device's pace) and returns sox's RMS amplitude of the file.
+    double RecordJump(bool listenerOn) {
+        AudioClips::Register("jump", SoundSynth::Jump());
+        std::remove(wave.c_str());
+        std::unique_ptr<AudioBackend> output = OpenOpenAlAudioBackend();
+        if (!output) {
+            ADD_FAILURE() << "OpenAL opened no device; log: " << (log().Lines().empty() ? "" : log().Lines().back());
+            return -1.0;
+        }
+        {
+            AudioSystem audio(std::move(output));
+            world().stages.present = [&] { audio.Update(world()); };
+            world().CreateGameObject("Listener")->AddComponent<AudioListener>()->SetEnabled(listenerOn);
+            GameObject* jumper = world().CreateGameObject("Jumper");
+            jumper->SetActive(false);
+            auto* source = jumper->AddComponent<AudioSource>();
+            source->clip = "jump";
+            source->playOnAwake = true;
+            jumper->SetActive(true);
+
+            using Clock = std::chrono::steady_clock;
+            auto start = Clock::now();
+            bool sawProgress = false;
+            while (Clock::now() - start < std::chrono::milliseconds(600)) {
+                StepFrames(1);
+                if (Clock::now() - start > std::chrono::milliseconds(150) &&
+                    Clock::now() - start < std::chrono::milliseconds(250))
+                    sawProgress = sawProgress || (source->isPlaying() && source->time() > 0.05f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
+            EXPECT_TRUE(sawProgress) << "OpenAL reports the clip playing and its position moving";
+            EXPECT_FALSE(source->isPlaying()) << "the 0.34 s clip has ended by itself";
+            world().stages.present = nullptr;
+        }  // closing the device completes the file
+        return SoxRms(wave);
+    }
+
+    static double SoxRms(const std::string& path) {
+        std::string command = "sox '" + path + "' -n stat 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) {
+            ADD_FAILURE() << "could not run sox";
+            return -1.0;
+        }
+        std::string text;
+        char buf[256];
+        while (fgets(buf, sizeof buf, pipe)) text += buf;
+        pclose(pipe);
+        size_t at = text.find("RMS     amplitude:");
+        size_t length = text.find("Length (seconds):");
+        if (at == std::string::npos || length == std::string::npos) {
+            ADD_FAILURE() << "sox gave no statistics for " << path << ":\n" << text;
+            return -1.0;
+        }
+        double seconds = std::strtod(text.c_str() + length + 17, nullptr);
+        EXPECT_GT(seconds, 0.3) << "the file holds the run's output";
+        return std::strtod(text.c_str() + at + 18, nullptr);
+    }
+
+    static inline std::string folder;
+    static inline std::string wave;
+};
+
+TEST_F(OpenAlOutputTest, APlayingSourceIsHeard) {
+    double rms = RecordJump(true);
+    EXPECT_GT(rms, 0.01) << "sox RMS amplitude of the output";
+}
+
+TEST_F(OpenAlOutputTest, WithTheListenerOffTheOutputIsSilent) {
+    double rms = RecordJump(false);
+    EXPECT_GE(rms, 0.0);
+    EXPECT_LT(rms, 1e-4) << "sox RMS amplitude of the output";
+}
+
+#else
+
+TEST(OpenAlOutputTest, NeedsABuildWithOpenAl) {
+    GTEST_SKIP() << "this build has no OpenAL backend (DROPLET_OPENAL undefined)";
+}
+
+#endif
+
+}  // namespace
+}  // namespace droplet

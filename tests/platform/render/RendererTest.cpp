@@ -1,0 +1,260 @@
+// What the renderer draws and how it counts, through the null device: the
+// same sorting, batching and culling that the GPU device is given.
+#include <algorithm>
+
+#include "platform/core/Random.h"
+
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace droplet::test {
+namespace {
+
+using Kind = RecordingDevice::Call::Kind;
+
+class RendererTest : public RenderFixture {
+protected:
+    RendererTest() {
+        Screen::Set(540, 960, 96.0f);
+        renderer.Init(DROPLET_TEST_ASSETS);
+    }
+    // A row of boxes in front of the camera at z = 10.
+    std::vector<MeshRenderer*> Row(int n, Color color = Color{}, const std::string& mesh = "box") {
+        std::vector<MeshRenderer*> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(AddRenderer("r" + std::to_string(i), Vec3((i % 5) - 2.0f, (i / 5) * 0.1f, 10.0f), mesh, color));
+        return out;
+    }
+};
+
+TEST_F(RendererTest, EqualMaterialAndMeshMakeOneInstancedDraw) {
+    AddCamera();
+    Row(6);
+    Draw();
+    const FrameStats& s = renderer.lastFrame();
+    EXPECT_EQ(device.Count(Kind::Meshes), 1);
+    EXPECT_EQ(device.Count(Kind::Sky), 1);
+    EXPECT_EQ(s.drawCalls, 2);
+    EXPECT_EQ(s.meshBatches, 1);
+    EXPECT_EQ(s.objects, 6);
+    EXPECT_EQ(s.triangles, 6 * 12 + 1) << "six boxes and the sky's triangle";
+    EXPECT_EQ(device.instances.size(), 6u);
+}
+
+TEST_F(RendererTest, BatchesSplitByMaterialAndMeshAndAreSortedByThem) {
+    AddCamera();
+    // Interleaved in creation order: red boxes, blue boxes, red spheres.
+    for (int i = 0; i < 3; ++i) {
+        AddRenderer("red", Vec3(i, 0, 10), "box", Color{1, 0, 0, 1});
+        AddRenderer("blue", Vec3(i, 1, 10), "box", Color{0, 0, 1, 1});
+        AddRenderer("ball", Vec3(i, 2, 10), "sphere", Color{1, 0, 0, 1});
+    }
+    Draw();
+    EXPECT_EQ(device.Count(Kind::Meshes), 3);
+    for (const auto& c : device.calls) {
+        if (c.kind == Kind::Meshes) {
+            EXPECT_EQ(c.count, 3);
+        }
+    }
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 4);
+
+    // A renderer that takes its own material leaves its batch.
+    auto* one = world().Find("blue")->GetComponent<MeshRenderer>();
+    one->material().SetColor(Color{0, 1, 0, 1});
+    Draw();
+    EXPECT_EQ(device.Count(Kind::Meshes), 4);
+}
+
+TEST_F(RendererTest, HiddenDisabledAndOutOfViewObjectsAreNotDrawn) {
+    Camera* cam = AddCamera();
+    auto row = Row(5);
+    row[0]->SetEnabled(false);
+    row[1]->gameObject().SetActive(false);
+    AddRenderer("behind", Vec3(0, 0, -10));
+    AddRenderer("far left", Vec3(-200, 0, 10));
+    AddRenderer("beyond far plane", Vec3(0, 0, 2000));
+    AddRenderer("layer 9", Vec3(0, 0, 12))->gameObject().SetLayer(9);
+    cam->cullingMask = ~(1 << 9);
+    Draw();
+    const FrameStats& s = renderer.lastFrame();
+    EXPECT_EQ(s.objects, 3);
+    EXPECT_EQ(s.culled, 3);
+    EXPECT_EQ(s.meshBatches, 1);
+
+    world().Destroy(&row[2]->gameObject());
+    StepFrames(1);
+    Draw();
+    EXPECT_EQ(renderer.lastFrame().objects, 2);
+}
+
+TEST_F(RendererTest, EnablingAndDisablingInAnyOrderKeepsTheDrawnSetExact) {
+    AddCamera();
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 40; ++i) all.push_back(AddRenderer("r", Vec3(0, 0, 10)));
+    std::vector<bool> active(all.size(), true), enabled(all.size(), true);
+    Random pick(5);
+    for (int round = 0; round < 300; ++round) {
+        auto i = static_cast<size_t>(pick.Range(0, static_cast<int>(all.size())));
+        if (round % 3 == 0) {
+            active[i] = !active[i];  // by the object...
+            all[i]->gameObject().SetActive(active[i]);
+        } else {
+            enabled[i] = !enabled[i];  // ...or by the component
+            all[i]->SetEnabled(enabled[i]);
+        }
+        if (round % 20 == 0) {
+            int shown = 0;
+            for (size_t k = 0; k < all.size(); ++k) shown += active[k] && enabled[k];
+            Draw();
+            EXPECT_EQ(renderer.lastFrame().objects, shown) << "round " << round;
+        }
+    }
+    // A world torn down without callbacks leaves nothing behind to draw.
+    ResetWorld();
+    AddCamera();
+    AddRenderer("fresh", Vec3(0, 0, 10));
+    Draw();
+    EXPECT_EQ(renderer.lastFrame().objects, 1);
+}
+
+TEST_F(RendererTest, TransparentObjectsDrawAfterTheSkyFromFarToNear) {
+    AddCamera();
+    AddRenderer("solid", Vec3(0, 0, 5));
+    for (float z : {6.0f, 20.0f, 12.0f}) {
+        MeshRenderer* r = AddRenderer("glass", Vec3(0, 0, z));
+        r->materialData.shader = Shader::Transparent;
+        r->materialData.color = Color{1, 1, 1, 0.5f};
+    }
+    Draw();
+    std::vector<Kind> order;
+    std::vector<float> glassDepths;
+    for (const auto& c : device.calls) {
+        order.push_back(c.kind);
+        if (c.kind == Kind::Meshes && c.first > 0)
+            for (int i = 0; i < c.count; ++i) glassDepths.push_back(device.instances[c.first + i][3].z);
+    }
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], Kind::Camera);
+    EXPECT_EQ(order[1], Kind::Meshes);
+    EXPECT_EQ(order[2], Kind::Sky);
+    EXPECT_EQ(order[3], Kind::Meshes) << "equal glass in a row still batches";
+    EXPECT_EQ(glassDepths, (std::vector<float>{20.0f, 12.0f, 6.0f}));
+}
+
+TEST_F(RendererTest, InstancedDrawsHoldAtMost1024Copies) {
+    AddCamera();
+    for (int i = 0; i < 1500; ++i) AddRenderer("crowd", Vec3(0, 0, 10));
+    Draw();
+    EXPECT_EQ(renderer.lastFrame().meshBatches, 2);
+    EXPECT_EQ(renderer.lastFrame().objects, 1500);
+}
+
+TEST_F(RendererTest, ASolidColourCameraDrawsNoSkyAndEachCameraDrawsTheScene) {
+    Camera* back = AddCamera("back");
+    back->clearFlags = CameraClear::SolidColor;
+    Camera* front = AddCamera("front", false);
+    front->depth = 1.0f;
+    front->clearFlags = CameraClear::SolidColor;
+    Row(2);
+    Draw();
+    EXPECT_EQ(device.Count(Kind::Camera), 2);
+    EXPECT_EQ(device.Count(Kind::Sky), 0);
+    EXPECT_EQ(device.Count(Kind::Meshes), 2);
+
+    back->SetEnabled(false);
+    front->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 0) << "without a camera only the clear happens";
+    EXPECT_EQ(device.Count(Kind::Camera), 1);
+}
+
+TEST_F(RendererTest, ParticlesDrawOncePerTextureAndBlendAndTextOnceInAll) {
+    AddCamera();
+    auto particles = [&](const std::string& texture, bool additive) {
+        GameObject* o = world().CreateGameObject("fx");
+        o->transform().SetPosition(Vec3(0, 0, 8));
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->texture = texture;
+        ps->additive = additive;
+        ps->Emit(10);
+    };
+    particles("particle", false);
+    particles("particle", false);
+    particles("particle", true);
+    particles("circle", false);
+    for (const char* label : {"SCORE", "BEST"}) {
+        GameObject* o = world().CreateGameObject(label);
+        o->transform().SetPosition(Vec3(0, 2, 10));
+        o->AddComponent<TextMesh>()->text = label;
+    }
+    Draw();
+    int particleDraws = 0, textDraws = 0;
+    size_t particleTriangles = 0;
+    for (const auto& c : device.calls) {
+        if (c.kind != Kind::Dynamic) continue;
+        if (c.dynamic == DynamicKind::WorldText) {
+            ++textDraws;
+            EXPECT_EQ(c.indices, (5 + 4) * 6u) << "one quad per visible glyph";
+        } else {
+            ++particleDraws;
+            particleTriangles += c.indices / 3;
+        }
+    }
+    EXPECT_EQ(particleDraws, 3);
+    EXPECT_EQ(particleTriangles, 4u * 10u * 2u);
+    EXPECT_EQ(textDraws, 1);
+}
+
+TEST_F(RendererTest, TheInterfaceIsOneDrawOnTopDroppedAfterTheFrame) {
+    AddCamera();
+    Row(1);
+    UiDrawList ui;
+    UiDrawItem panel;
+    panel.quad.min = Vec2(10, 10);
+    panel.quad.max = Vec2(300, 100);
+    panel.quad.sprite = "rounded";  // nine slices
+    ui.items.push_back(panel);
+    UiDrawItem dot;
+    dot.quad.min = Vec2(20, 20);
+    dot.quad.max = Vec2(40, 40);
+    dot.quad.sprite = "circle";
+    ui.items.push_back(dot);
+    UiDrawItem label;
+    label.kind = UiDrawItem::Kind::Text;
+    label.text.text = "Go";
+    label.text.min = Vec2(0, 0);
+    label.text.max = Vec2(200, 50);
+    ui.items.push_back(label);
+    Renderer::SubmitUi(ui);
+    Draw();
+    ASSERT_FALSE(device.calls.empty());
+    const auto& last = device.calls.back();
+    EXPECT_EQ(last.kind, Kind::Dynamic);
+    EXPECT_EQ(last.dynamic, DynamicKind::Ui);
+    EXPECT_EQ(last.indices, (9 + 1 + 2) * 6u);
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 3);
+    Draw();
+    EXPECT_EQ(renderer.lastFrame().drawCalls, 2) << "a list is drawn in one frame only";
+}
+
+TEST_F(RendererTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
+    ASSERT_TRUE(LoadScene(1));
+    renderer.Attach(world());
+    StepSeconds(2.0f);
+    const FrameStats& peak = renderer.peakFrame();
+    EXPECT_GT(peak.objects, 10);
+    EXPECT_LE(peak.drawCalls, 150);
+    // The balls, trees and lane lines share materials: far fewer draws
+    // than objects.
+    EXPECT_LT(peak.meshBatches * 2, peak.objects);
+    EXPECT_EQ(renderer.framesRendered(), 120);
+    EXPECT_FALSE(log().Contains("no mesh named"));
+    EXPECT_FALSE(log().Contains("no texture named"));
+}
+
+}  // namespace
+}  // namespace droplet::test

@@ -1,0 +1,125 @@
+// Browser test of the web page: serves the built page from a local static
+// server, opens it in headless Chromium (WebGL2 through SwiftShader), waits
+// for the lit sample scene to run its frames, takes a screenshot of the
+// canvas and checks it like the native screenshot.
+//
+//   node web/browser-test.mjs [PAGE_DIR] [--out FILE.png] [--frames N]
+//
+// PAGE_DIR defaults to build/web/web (droplet.html, .js, .wasm, .data).
+// Chromium: CHROMIUM (default /usr/bin/chromium). Exits 1 on a failure.
+import { chromium } from 'playwright-core';
+import { createServer } from 'node:http';
+import { readFile, writeFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..');
+const argv = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = argv.indexOf(name);
+  if (i < 0) return fallback;
+  const value = argv[i + 1];
+  argv.splice(i, 2);
+  return value;
+};
+const out = path.resolve(option('--out', path.join(root, 'build/web/browser-screenshot.png')));
+const frames = Number(option('--frames', '30'));
+const pageDir = path.resolve(argv[0] ?? path.join(root, 'build/web/web'));
+const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+// A static server for the page folder only.
+function serve(folder) {
+  const server = createServer(async (req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    const file = path.join(folder, path.normalize(decodeURIComponent(url.pathname)).replace(/^([/\\])+/, ''));
+    if (!file.startsWith(folder + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function fail(message) {
+  console.error(`browser test: FAIL: ${message}`);
+  process.exitCode = 1;
+}
+
+const server = await serve(pageDir);
+const port = server.address().port;
+// SwiftShader gives WebGL2 without a GPU; it must be asked for explicitly.
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+});
+try {
+  // A phone-shaped page at twice the pixel density: the drawing buffer must
+  // follow the density.
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  const logs = [];
+  page.on('console', m => logs.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', e => logs.push(`pageerror: ${e.message}`));
+
+  const started = Date.now();
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=1&frames=${frames}&stats`);
+  const webgl2 = await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2'));
+  if (!webgl2) fail('this Chromium gives no WebGL2 context');
+  await page.waitForFunction(() => window.Module && (Module.dropletFrame >= 1), null, { timeout: 60000 });
+  const firstFrame = Date.now() - started;
+  await page.waitForFunction(() => Module.dropletDone === true, null, { timeout: 120000 });
+  const info = await page.evaluate(() => ({
+    frames: Module.dropletFrame,
+    width: Module.canvas.width,
+    height: Module.canvas.height,
+    cssWidth: Module.canvas.clientWidth,
+    cssHeight: Module.canvas.clientHeight,
+  }));
+  console.log(`browser test: first frame after ${firstFrame} ms; ${info.frames} frames; canvas ${info.width} x ${info.height} pixels for ${info.cssWidth} x ${info.cssHeight} CSS pixels`);
+  for (const line of logs) console.log(`  page ${line}`);
+
+  if (info.frames !== frames) fail(`expected ${frames} frames, the page drew ${info.frames}`);
+  if (info.width !== info.cssWidth * 2 || info.height !== info.cssHeight * 2)
+    fail('the drawing buffer does not follow the device pixel ratio');
+  const stats = logs.find(l => l.includes('draw calls'));
+  if (!stats) fail('the page printed no draw-call stats');
+  else {
+    const calls = Number(/draw calls (\d+)/.exec(stats)[1]);
+    if (!(calls > 0 && calls <= 150)) fail(`${calls} draw calls per frame (budget 150)`);
+  }
+  const problems = logs.filter(l => /GL error|does not compile|does not link|pageerror|Aborted|no mesh named|no texture named/.test(l));
+  for (const p of problems) fail(`the page reported: ${p}`);
+
+  const canvas = await page.$('#canvas');
+  await writeFile(out, await canvas.screenshot({ type: 'png' }));
+  console.log(`browser test: screenshot ${out}`);
+  try {
+    console.log(execFileSync(path.join(root, 'tests/platform/render/check-screenshot'), [out], { encoding: 'utf8' }).trimEnd());
+  } catch (e) {
+    console.log(String(e.stdout ?? '').trimEnd());
+    fail('the screenshot does not look like the lit sample scene');
+  }
+} catch (e) {
+  fail(e.message);
+} finally {
+  await browser.close();
+  server.close();
+}
+if (!process.exitCode) console.log('browser test: ok');
