@@ -1,0 +1,23 @@
+#include "player/CameraMotor.h"
+
+#include <algorithm>
+
+#include "platform/scene/GameObject.h"
+
+namespace droplet {
+
+void CameraMotor::Start() {
+    if (GameObject* target = lookAt.Get()) transform().SetPosition(target->transform().position() + offset);
+}
+
+void CameraMotor::LateUpdate() {
+    GameObject* target = lookAt.Get();
+    if (!target) return;
+    Vec3 goal = target->transform().position() + offset;
+    goal.y = std::clamp(goal.y, MIN_HEIGHT, MAX_HEIGHT);
+    moveVector = goal;
+    const Vec3 current = transform().position();
+    transform().SetPosition(current + (goal - current) * smoothFactoor);
+}
+
+}  // namespace droplet

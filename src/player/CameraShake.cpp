@@ -1,0 +1,58 @@
+#include "player/CameraShake.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace droplet {
+
+namespace {
+constexpr float HALF_SECOND = 0.5f;
+constexpr float STOP_DELAY = 0.1f;
+}  // namespace
+
+void CameraShake::Start() {
+    if (!mainCamera) mainCamera = Camera::main();
+}
+
+bool CameraShake::BeginShake() {
+    Camera* cam = mainCamera.Get();
+    if (!cam) {
+        Log::Write("CameraShake on '" + gameObject().name + "': no camera to shake");
+        return false;
+    }
+    cameraInitialPosition = cam->transform().position();
+    InvokeRepeating("StartCameraShaking", 0.0f, STEP_PERIOD);
+    return true;
+}
+
+void CameraShake::ShakeIt(float magnitude) {
+    shakeMagnitude = magnitude;
+    if (BeginShake()) Invoke("StopCameraShaking", shakeTime);
+}
+
+void CameraShake::HalfSecondShake() {
+    if (BeginShake()) Invoke("StopCameraShaking", HALF_SECOND);
+}
+
+void CameraShake::StartShaking() { BeginShake(); }
+
+void CameraShake::StopShaking() { Invoke("StopCameraShaking", STOP_DELAY); }
+
+void CameraShake::StartCameraShaking() {
+    Camera* cam = mainCamera.Get();
+    if (!cam) return;
+    const float m = shakeMagnitude;
+    const float r1 = world().random.Value();
+    const float r2 = world().random.Value();
+    const Vec3 step(r1 * m * 2.0f - m, r2 * m * 2.0f - m, 0.0f);
+    cam->transform().SetPosition(cam->transform().position() + step);
+}
+
+void CameraShake::StopCameraShaking() {
+    CancelInvoke("StartCameraShaking");
+    if (Camera* cam = mainCamera.Get()) cam->transform().SetPosition(cameraInitialPosition);
+}
+
+}  // namespace droplet

@@ -1,0 +1,267 @@
+#include "run/GameManager.h"
+
+#include <string>
+
+#include "platform/anim/Animator.h"
+#include "platform/app/Application.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Text.h"
+#include "player/CameraShake.h"
+#include "player/PlayerMotor.h"
+#include "run/Timer.h"
+#include "services/AudioManager.h"
+#include "track/EnvironmentSpawner.h"
+#include "track/SceneGroundManager.h"
+
+namespace droplet {
+
+namespace {
+
+constexpr int PLAYER_LAYER = 8;
+// Hazards that a shield, the revive protection or test mode let the player pass.
+constexpr int HAZARD_LAYER = 9;
+constexpr int SECOND_HAZARD_LAYER = 10;
+// Ground that a hole lets the player fall through.
+constexpr int GROUND_LAYER = 11;
+
+constexpr int TARGET_FRAME_RATE = 60;
+constexpr float DEATH_SHAKE_MAGNITUDE = 0.05f;
+constexpr float FIRE_HIT_BLINK_SECONDS = 1.0f;
+constexpr float BLINK_HALF_CYCLE = 0.1f;
+constexpr float WIN_COUNT_DELAY = 1.0f;
+constexpr int WIN_COUNT_STEPS = 100;
+
+void PlaySound(const std::string& name) {
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->Play(name);
+}
+
+void StopSound(const std::string& name) {
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->StopSound(name);
+}
+
+void SetLabel(const Ref<Text>& label, const std::string& value) {
+    if (Text* t = label.Get()) t->text = value;
+}
+
+void SetObjectActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void SetLabelObjectActive(const Ref<Text>& label, bool active) {
+    if (Text* t = label.Get()) t->gameObject().SetActive(active);
+}
+
+void PlayState(const Ref<Animator>& animator, const std::string& state) {
+    if (Animator* a = animator.Get()) a->Play(state);
+}
+
+void SetTrigger(const Ref<Animator>& animator, const std::string& trigger) {
+    if (Animator* a = animator.Get()) a->SetTrigger(trigger);
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    World& w = world();
+    currentScenBuildIndex = w.scenes.activeBuildIndex();
+    w.time.targetFrameRate = TARGET_FRAME_RATE;
+    myTime = gameObject().GetComponent<Timer>();
+    waterBallScore = 0.0f;
+    Instance = this;
+    UpdateScore();
+    FindPartners();
+    if (Text* label = ballText.Get()) collectBallAnimator = label->gameObject().GetComponent<Animator>();
+    SetLabel(totalRemainingBalls, "/ " + std::to_string(ballsCollectedToWin));
+
+    if (testMode) {
+        Physics::IgnoreLayerCollision(PLAYER_LAYER, HAZARD_LAYER, true);
+        Physics::IgnoreLayerCollision(PLAYER_LAYER, SECOND_HAZARD_LAYER, true);
+    } else {
+        // Undoes what an earlier run may have left switched off.
+        Physics::IgnoreLayerCollision(PLAYER_LAYER, HAZARD_LAYER, false);
+        Physics::IgnoreLayerCollision(PLAYER_LAYER, SECOND_HAZARD_LAYER, false);
+        Physics::IgnoreLayerCollision(PLAYER_LAYER, GROUND_LAYER, false);
+    }
+    PauseGameBool = false;
+    // The sound and music switches and the menu's banner belong to services
+    // this game does not have yet; with them absent nothing is muted.
+}
+
+void GameManager::FindPartners() {
+    World& w = world();
+    if (!motor)
+        if (GameObject* player = w.FindWithTag("Player")) motor = player->GetComponent<PlayerMotor>();
+    if (!sceneGroundManager)
+        if (GameObject* ground = w.FindWithTag("ground")) sceneGroundManager = ground->GetComponent<SceneGroundManager>();
+    if (!environmentSpawner) environmentSpawner = w.FindObjectOfType<EnvironmentSpawner>();
+}
+
+void GameManager::Update() {
+    if (!isGameStarted) {
+        isGameStarted = true;
+        // Objects that come after this one in the scene wake after it: look
+        // again for what creation could not see yet.
+        FindPartners();
+        if (!motor) Log::Write("GameManager on '" + name() + "': no PlayerMotor on an object tagged Player");
+        if (!myTime) Log::Write("GameManager on '" + name() + "': no Timer on its own object");
+        if (PlayerMotor* m = motor.Get()) m->startGame();
+    }
+
+    if (!IsDead && !PauseGameBool) {
+        if (EnvironmentSpawner* scenery = environmentSpawner.Get()) scenery->IsScrolling = true;
+        const int whole = static_cast<int>(ballScore);
+        if (whole != lastScore) {
+            lastScore = whole;
+            UpdateScore();
+        }
+    }
+
+    if (showPowerTime && !PauseGameBool) {
+        remainingPowerTime -= world().time.deltaTime();
+        SetLabel(powerTimeText, Format::OneDecimal(remainingPowerTime));
+        if (remainingPowerTime <= 0.0f) {
+            SetLabelObjectActive(powerTimeText, false);
+            showPowerTime = false;
+        }
+    }
+}
+
+void GameManager::UpdateScore() { SetLabel(ballText, Format::Whole(ballScore / WATER_BALL_AMOUNT)); }
+
+void GameManager::GetCoin() {
+    PlaySound("water");
+    waterBallScore += 1.0f;
+    ballScore += WATER_BALL_AMOUNT;
+    UpdateScore();
+    PlayState(collectBallAnimator, "CollectBallTextAnimation");
+    CheckLevelWin();
+}
+
+void GameManager::CheckLevelWin() {
+    if (waterBallScore >= static_cast<float>(ballsCollectedToWin) && !PauseGameBool) OnWin();
+}
+
+void GameManager::FireBallHit() {
+    if (fireBallHit) return;  // still blinking from an earlier hit
+    fireBallHit = true;
+    StartCoroutine("PlayerPlinkRender", PlayerPlinkRender(FIRE_HIT_BLINK_SECONDS));
+    waterBallScore -= 1.0f;
+    ballScore -= WATER_BALL_AMOUNT;
+    PlayState(collectBallAnimator, "LossBallTextAnimation");
+    Application::Vibrate();
+    if (waterBallScore < 0.0f) {
+        ballScore = 0.0f;
+        waterBallScore = 0.0f;
+        if (PlayerMotor* m = motor.Get()) m->PlayerDie();
+        OnDeath();
+    } else {
+        UpdateScore();
+    }
+}
+
+void GameManager::OnDeath() {
+    if (PauseGameBool) return;
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->StopMainMusic();
+    // A revive is offered only with a rewarded video loaded, and this game
+    // has no video service yet: every death ends the run.
+    PlaySound("brick");
+    if (Timer* t = myTime.Get()) t->StopTimer();
+    if (CameraShake* shake = cameraShake.Get()) shake->ShakeIt(DEATH_SHAKE_MAGNITUDE);
+    Application::Vibrate();
+    IsDead = true;
+    SetObjectActive(pauseButton, false);
+    SetScrolling(false);
+    SetLabelObjectActive(powerTimeText, false);
+    SetLabel(deadWaterText, Format::Plain(ballScore));
+    SetTrigger(deathMenuAnim, "Dead");
+}
+
+void GameManager::OnWin() {
+    SetObjectActive(pauseButton, false);
+    SetScrolling(false);
+    IsDead = true;
+    if (PlayerMotor* m = motor.Get()) m->StopGame();
+    const Timer* timer = timerScript.Get();
+    const float secondsLeft = timer ? static_cast<float>(timer->timeLeft) : 0.0f;
+    StartCoroutine("EndGameResults", EndGameResults(ballScore + secondsLeft));
+    if (Timer* t = myTime.Get()) t->StopTimer();
+    SetObjectActive(scoreObjectUI, false);
+    SetLabelObjectActive(powerTimeText, false);
+    PlaySound("win");
+    SetTrigger(winMenuAnim, "Dead");
+}
+
+Routine GameManager::EndGameResults(float score) {
+    SetLabel(winWaterText, "0");
+    co_await WaitForSeconds{WIN_COUNT_DELAY};
+    PlaySound("progress");
+    for (int k = 1; k <= WIN_COUNT_STEPS; ++k) {
+        SetLabel(winWaterText, std::to_string(static_cast<int>(score * static_cast<float>(k) / WIN_COUNT_STEPS)));
+        co_await NextFrame{};
+    }
+    StopSound("progress");
+}
+
+Routine GameManager::PlayerPlinkRender(float timeToPlink) {
+    const float end = world().time.time() + timeToPlink;
+    while (world().time.time() < end) {
+        while (PauseGameBool) co_await NextFrame{};
+        if (MeshRenderer* mesh = playerMeshRender.Get()) mesh->SetEnabled(false);
+        co_await WaitForSeconds{BLINK_HALF_CYCLE};
+        if (MeshRenderer* mesh = playerMeshRender.Get()) mesh->SetEnabled(true);
+        co_await WaitForSeconds{BLINK_HALF_CYCLE};
+    }
+    fireBallHit = false;
+}
+
+void GameManager::PauseGame() {
+    if (IsDead || revivePanelShown) return;
+    PlaySound("button");
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->StopMainMusic();
+    PauseGameBool = true;
+    if (PlayerMotor* m = motor.Get()) m->StopGame();
+    SetScrolling(false);
+    SetTrigger(pauseButtonAnimator, "disable");
+    SetTrigger(pausePanelAnimator, "enable");
+    SetObjectActive(scoreObjectUI, false);
+    SetLabelObjectActive(powerTimeText, false);
+}
+
+void GameManager::ResumeGame() {
+    if (showPowerTime) SetLabelObjectActive(powerTimeText, true);
+    PlaySound("button");
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->PlayMainMusic();
+    PauseGameBool = false;
+    if (PlayerMotor* m = motor.Get()) m->startGame();
+    SetScrolling(true);
+    SetTrigger(pausePanelAnimator, "disable");
+    SetTrigger(pauseButtonAnimator, "enable");
+    SetObjectActive(scoreObjectUI, true);
+}
+
+void GameManager::MainMenuButton() {
+    PlaySound("button");
+    world().scenes.LoadScene(0);
+}
+
+void GameManager::onRestartButton() {
+    PlaySound("button");
+    world().scenes.LoadScene(world().scenes.activeBuildIndex());
+}
+
+void GameManager::LoadNextLevelButton() {
+    const int next = currentScenBuildIndex + 1;
+    if (next < world().scenes.sceneCountInBuildSettings()) world().scenes.LoadScene(next);
+}
+
+void GameManager::SetScrolling(bool on) {
+    if (EnvironmentSpawner* scenery = environmentSpawner.Get()) scenery->IsScrolling = on;
+    if (SceneGroundManager* ground = sceneGroundManager.Get()) ground->isScrolling = on;
+}
+
+}  // namespace droplet

@@ -1,0 +1,124 @@
+#pragma once
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
+
+namespace droplet {
+
+class GameObject;
+class Text;
+class Animator;
+class MeshRenderer;
+class Timer;
+class PlayerMotor;
+class SceneGroundManager;
+class EnvironmentSpawner;
+class CameraShake;
+
+// The controller of one level run, on the same object as the level's Timer.
+// Starts the player on the first frame, keeps the water-ball count and the
+// score, shows them on the HUD, decides win and death and drives the death
+// and win panels; also pauses, resumes and leaves the level.
+//
+// Scene set-up it expects: the PlayerMotor on the object tagged "Player",
+// the SceneGroundManager on the one tagged "ground", one EnvironmentSpawner,
+// an Animator on ballText's object (states "CollectBallTextAnimation" and
+// "LossBallTextAnimation"), and death and win panel animators that bring
+// their panel in on the trigger "Dead".
+class GameManager : public Component {
+public:
+    // Points one water ball is worth.
+    static constexpr int WATER_BALL_AMOUNT = 5;
+
+    // The controller of the loaded level (reset by each controller's Awake).
+    static inline Ref<GameManager> Instance;
+    // The level is paused: true while the pause panel or a revive offer is
+    // up. Every timed routine of the level stands still meanwhile. Cleared
+    // by each controller's Awake.
+    static inline bool PauseGameBool = false;
+
+    // The run has ended, by death or by win.
+    bool IsDead = false;
+    bool isGameStarted = false;
+    // Integer part of ballScore at the last refresh of the water-ball label.
+    int lastScore = 0;
+    Ref<Timer> myTime;  // the Timer on this object (found at creation)
+    Ref<PlayerMotor> motor;
+    Ref<SceneGroundManager> sceneGroundManager;
+    Ref<GameObject> revivePanelGO;
+    Ref<Text> ballText;             // water balls held
+    Ref<Text> totalRemainingBalls;  // "/ " + target
+    float ballScore = 0.0f;         // points: WATER_BALL_AMOUNT per ball held
+    float waterBallScore = 0.0f;    // water balls held
+    Ref<Animator> collectBallAnimator;
+    // The player passes through the hazard layers 9 and 10 all level.
+    bool testMode = false;
+    int ballsCollectedToWin = 0;
+    Ref<Animator> deathMenuAnim;
+    Ref<Text> deadWaterText;
+    bool canRevive = true;
+    Ref<Animator> winMenuAnim;
+    Ref<Text> winWaterText;
+    Ref<Timer> timerScript;  // read for timeLeft (win score) and timeUp
+    int CurrentLevelCount = 0;
+    int currentScenBuildIndex = 0;
+    Ref<Animator> pausePanelAnimator;
+    Ref<Animator> pauseButtonAnimator;
+    Ref<GameObject> scoreObjectUI;
+    Ref<GameObject> pauseButton;
+    float plinkingTime = 2.0f;  // seconds
+    Ref<MeshRenderer> playerMeshRender;
+    Ref<Text> powerTimeText;
+    bool showPowerTime = false;
+    float remainingPowerTime = 0.0f;  // seconds
+    bool hasSuperPower = false;
+    bool hasAnyPower = false;
+    Ref<CameraShake> cameraShake;
+    Ref<EnvironmentSpawner> environmentSpawner;
+    bool revivePanelShown = false;
+    // Set by the hole just before it reports the death; never cleared in a run.
+    bool lossByHole = false;
+    // A fire-ball hit is being absorbed until the blink it started ends.
+    bool fireBallHit = false;
+
+    // Creation step: finds its partners, resets the statics and the
+    // layer-collision switches, shows "0" and "/ " + target.
+    void Awake() override;
+    void Update() override;
+
+    // A water ball was collected: counts it and wins at the target.
+    void GetCoin();
+    // The player touched fire: loses a ball, or dies holding none.
+    void FireBallHit();
+    // The player died: ends the run with the death panel (ignored while
+    // paused).
+    void OnDeath();
+    // Ends the run as won (through CheckLevelWin).
+    void OnWin();
+    // Refreshes the water-ball label from ballScore.
+    void UpdateScore();
+    // Wins when the target is reached and the level is not paused.
+    void CheckLevelWin();
+
+    // Blinks playerMeshRender for about timeToPlink seconds (0.2 s cycles),
+    // then clears fireBallHit. Routine "PlayerPlinkRender".
+    Routine PlayerPlinkRender(float timeToPlink);
+    // Counts the win label up from 0 to score over 100 frames, starting one
+    // second after it is started. Routine "EndGameResults".
+    Routine EndGameResults(float score);
+
+    // HUD and panel buttons.
+    void PauseGame();
+    void ResumeGame();
+    void MainMenuButton();       // build index 0
+    void onRestartButton();      // the active build index again
+    void LoadNextLevelButton();  // the next build index, if there is one
+
+private:
+    // Takes the motor, the ground recycler and the scenery recycler that are
+    // not held yet.
+    void FindPartners();
+    void SetScrolling(bool on);
+};
+
+}  // namespace droplet

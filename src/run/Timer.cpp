@@ -1,0 +1,63 @@
+#include "run/Timer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerMotor.h"
+#include "run/GameManager.h"
+#include "services/AudioManager.h"
+
+namespace droplet {
+
+namespace {
+constexpr float TICK_SECONDS = 1.0f;
+}  // namespace
+
+void Timer::Start() {
+    initialtime = static_cast<float>(timeLeft);
+    timeUp = false;
+    StartCoroutine("LoseTime", LoseTime());
+}
+
+Routine Timer::LoseTime() {
+    while (true) {
+        co_await WaitForSeconds{TICK_SECONDS};
+        if (!GameManager::PauseGameBool) --timeLeft;
+        if (timeLeft <= 0) co_return;
+    }
+}
+
+void Timer::StopTimer() { StopCoroutine("LoseTime"); }
+
+void Timer::Update() {
+    if (!timeUp)
+        if (Text* label = countDownText.Get()) label->text = std::to_string(timeLeft);
+
+    // A start value of 0 (a designer mistake) reads as an empty bar.
+    float fraction = initialtime > 0.0f ? static_cast<float>(timeLeft) / initialtime : 0.0f;
+    if (Slider* slider = timerSlider.Get()) {
+        slider->SetValue(fraction);
+        fraction = slider->value;
+    }
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    if (Image* fill = sliderFillImage.Get()) fill->color = Color{1.0f, fraction, fraction, 1.0f};
+
+    GameManager* gm = GameManager::Instance.Get();
+    if (timeLeft <= 0 && !timeUp && !(gm && gm->IsDead)) {
+        timeUp = true;
+        if (Text* label = countDownText.Get()) label->text = "Times Up";
+        if (AudioManager* audio = AudioManager::instance.Get()) {
+            audio->Play("time");
+            audio->StopMainMusic();
+        }
+        if (PlayerMotor* motor = PlayerMotor::Instance.Get()) motor->PlayerDie();
+        if (gm) gm->OnDeath();
+    }
+}
+
+}  // namespace droplet

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/scene/World.h"
+#include "player/CameraControl.h"
+#include "player/CameraMotor.h"
+#include "player/CameraShake.h"
+#include "player/FollowPlayer.h"
+#include "sample/Mover.h"
+
+namespace droplet::test {
+namespace {
+
+class CameraRigTest : public InputFixture {
+protected:
+    GameObject* MakeObject(const std::string& name, Vec3 at, const std::string& tag = "Untagged") {
+        GameObject* o = world().CreateGameObject(name);
+        o->tag = tag;
+        o->transform().SetPosition(at);
+        return o;
+    }
+
+    // The scene's main camera, at `at`.
+    Camera* MakeMainCamera(Vec3 at) { return MakeObject("Main Camera", at, "MainCamera")->AddComponent<Camera>(); }
+
+    Vec3 Position(Component* c) { return c->transform().position(); }
+};
+
+// Where the follow camera heads for and where it settles, with the target
+// at several heights: the goal height is held within 3..5.
+TEST_F(CameraRigTest, TheFollowCameraKeepsItsOffsetWithinTheHeightLimits) {
+    struct Case {
+        float targetY;
+        float goalY;
+    };
+    for (const Case& c : std::vector<Case>{{0.0f, 4.0f}, {0.5f, 4.5f}, {1.5f, 5.0f}, {-2.0f, 3.0f}, {-0.9f, 3.1f}}) {
+        SCOPED_TRACE(c.targetY);
+        ResetInputWorld();
+        GameObject* target = MakeObject("Player", Vec3(2.0f, c.targetY, 10.0f));
+        CameraMotor* rig = MakeMainCamera(Vec3(0, 0, 0))->gameObject().AddComponent<CameraMotor>();
+        rig->lookAt = target;
+        StepFrames(1);
+        EXPECT_FLOAT_EQ(rig->moveVector.x, 2.0f);
+        EXPECT_FLOAT_EQ(rig->moveVector.y, c.goalY);
+        EXPECT_FLOAT_EQ(rig->moveVector.z, 1.0f);
+        StepSeconds(2.0f);
+        EXPECT_NEAR(Position(rig).y, c.goalY, 1e-3f);
+        EXPECT_NEAR(Position(rig).x, 2.0f, 1e-3f);
+        EXPECT_NEAR(Position(rig).z, 1.0f, 1e-3f);
+    }
+}
+
+TEST_F(CameraRigTest, TheFollowCameraJumpsToItsOffsetAtStartThenEasesTenPercentAFrame) {
+    GameObject* target = MakeObject("Player", Vec3(0.0f, 1.5f, 0.0f));
+    CameraMotor* rig = MakeObject("Rig", Vec3(50, 50, 50))->AddComponent<CameraMotor>();
+    rig->lookAt = target;
+    StepFrames(1);
+    // Start put it at 5.5 (no limit there); the first follow step eased it
+    // a tenth of the way to the limited goal.
+    EXPECT_NEAR(Position(rig).y, 5.5f - 0.05f, 1e-5f);
+    EXPECT_NEAR(Position(rig).z, -9.0f, 1e-5f);
+    target->transform().SetPosition(Vec3(3.0f, 1.5f, 0.0f));
+    StepFrames(1);
+    EXPECT_NEAR(Position(rig).x, 0.3f, 1e-5f);
+}
+
+TEST_F(CameraRigTest, ARunningTargetIsTrailedByNineFramesOfTravel) {
+    GameObject* target = MakeObject("Player", Vec3(0.0f, 0.0f, 0.0f));
+    target->AddComponent<Mover>()->velocity = Vec3(0.0f, 0.0f, 4.0f);
+    CameraMotor* rig = MakeObject("Rig", Vec3(0, 0, 0))->AddComponent<CameraMotor>();
+    rig->lookAt = target;
+    StepSeconds(5.0f);
+    const float lag = target->transform().position().z - 9.0f - Position(rig).z;
+    EXPECT_NEAR(lag, 9.0f * 4.0f / 60.0f, 1e-3f);
+}
+
+class CameraShakeTest : public CameraRigTest {
+protected:
+    void SetUp() override {
+        cam = MakeMainCamera(HOME);
+        shake = MakeObject("Shaker", Vec3(0, 0, 0))->AddComponent<CameraShake>();
+        StepFrames(1);
+        ASSERT_EQ(shake->mainCamera.Get(), cam);
+    }
+
+    // Steps for `seconds`; how many frames moved the camera along both x
+    // and y. Each frame stays within the steps that fit in it and keeps z.
+    int StepShaking(float seconds) {
+        int moved = 0;
+        const float largestFrameStep = 4.0f * shake->shakeMagnitude + 1e-5f;
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / DT)); ++i) {
+            const Vec3 before = Position(cam);
+            StepFrames(1);
+            const Vec3 after = Position(cam);
+            if (after.x != before.x && after.y != before.y) ++moved;
+            EXPECT_LE(std::fabs(after.x - before.x), largestFrameStep);
+            EXPECT_LE(std::fabs(after.y - before.y), largestFrameStep);
+            EXPECT_EQ(after.z, HOME.z);
+        }
+        return moved;
+    }
+
+    static constexpr Vec3 HOME{1.0f, 2.0f, 3.0f};
+    Camera* cam = nullptr;
+    CameraShake* shake = nullptr;
+};
+
+TEST_F(CameraShakeTest, ShakeItShakesForItsTimeThenPutsTheCameraBack) {
+    // As a button or the driver would call it: by name.
+    ASSERT_TRUE(CallOperation(*shake, "ShakeIt", 0.2f));
+    EXPECT_EQ(shake->shakeMagnitude, 0.2f);
+    EXPECT_EQ(shake->cameraInitialPosition, HOME);
+    EXPECT_GE(StepShaking(0.95f), 55);
+    EXPECT_NE(Position(cam), HOME);
+    EXPECT_TRUE(shake->IsInvoking("StartCameraShaking"));
+    StepSeconds(0.1f);
+    EXPECT_EQ(Position(cam), HOME);
+    EXPECT_FALSE(shake->IsInvoking("StartCameraShaking"));
+    EXPECT_FALSE(shake->IsInvoking("StopCameraShaking"));
+    StepSeconds(0.5f);
+    EXPECT_EQ(Position(cam), HOME);
+}
+
+TEST_F(CameraShakeTest, TheFirstStopEndsBothShakesAtTheSecondStartingPoint) {
+    shake->ShakeIt(0.05f);
+    StepSeconds(0.5f);
+    const Vec3 second = Position(cam);
+    ASSERT_NE(second, HOME);
+    shake->ShakeIt(0.05f);
+    StepShaking(0.45f);
+    StepSeconds(0.1f);  // past the first stop
+    EXPECT_EQ(Position(cam), second);
+    EXPECT_FALSE(shake->IsInvoking("StartCameraShaking"));
+    EXPECT_EQ(StepShaking(1.0f), 0);
+    EXPECT_EQ(Position(cam), second);
+}
+
+TEST_F(CameraShakeTest, HalfSecondShakeKeepsItsMagnitudeAndStopsAfterHalfASecond) {
+    shake->shakeMagnitude = 0.01f;
+    shake->HalfSecondShake();
+    EXPECT_GT(StepShaking(0.45f), 20);
+    EXPECT_EQ(shake->shakeMagnitude, 0.01f);
+    StepSeconds(0.1f);
+    EXPECT_EQ(Position(cam), HOME);
+    EXPECT_FALSE(shake->IsInvoking("StartCameraShaking"));
+}
+
+TEST_F(CameraShakeTest, StartShakingRunsUntilATenthOfASecondAfterStopShaking) {
+    shake->StartShaking();
+    EXPECT_GT(StepShaking(3.0f), 170);
+    shake->StopShaking();
+    EXPECT_GT(StepShaking(0.08f), 0);
+    StepSeconds(0.05f);
+    EXPECT_EQ(Position(cam), HOME);
+    EXPECT_FALSE(shake->IsInvoking("StartCameraShaking"));
+}
+
+TEST_F(CameraRigTest, AShakeWithoutACameraIsReportedAndDoesNothing) {
+    CameraShake* shake = MakeObject("Shaker", Vec3(0, 0, 0))->AddComponent<CameraShake>();
+    StepFrames(1);
+    shake->ShakeIt(0.05f);
+    StepSeconds(1.5f);
+    EXPECT_TRUE(log().Contains("CameraShake on 'Shaker': no camera to shake"));
+    EXPECT_FALSE(shake->IsInvoking("StartCameraShaking"));
+}
+
+TEST_F(CameraRigTest, FollowPlayerStaysOnTheCentreLineLevelWithThePlayer) {
+    GameObject* player = MakeObject("Player", Vec3(3.0f, 2.0f, 5.0f), "Player");
+    FollowPlayer* follower = MakeObject("Follower", Vec3(7, 7, 7))->AddComponent<FollowPlayer>();
+    StepFrames(1);
+    EXPECT_EQ(follower->playerTransform.Get(), player);
+    EXPECT_EQ(Position(follower), Vec3(0.0f, 0.0f, 5.0f));
+    player->transform().SetPosition(Vec3(-3.0f, 4.0f, 20.0f));
+    StepFrames(1);
+    EXPECT_EQ(Position(follower), Vec3(0.0f, 0.0f, 20.0f));
+}
+
+class CameraControlTest : public CameraRigTest {
+protected:
+    void SetUp() override {
+        input.MoveMouse(500, 500);  // the mouse rests before the camera appears
+        StepFrames(1);
+        target = MakeObject("Target", TARGET);
+        orbit = MakeObject("Orbit", Vec3(0, 0, 0))->AddComponent<CameraControl>();
+        orbit->lookAt = target;
+        StepFrames(1);
+    }
+
+    // Moves the mouse by (dx, dy) pixels and runs the frame.
+    void Nudge(float dx, float dy) {
+        mouse += Vec2(dx, dy);
+        input.MoveMouse(mouse.x, mouse.y);
+        StepFrames(1);
+    }
+
+    void ExpectLookingAtTheTarget() {
+        const Vec3 towards = glm::normalize(TARGET - Position(orbit));
+        EXPECT_NEAR(glm::dot(orbit->transform().forward(), towards), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(TARGET - Position(orbit)), orbit->distance, 1e-4f);
+    }
+
+    static constexpr Vec3 TARGET{1.0f, 2.0f, 3.0f};
+    Vec2 mouse{500.0f, 500.0f};
+    GameObject* target = nullptr;
+    CameraControl* orbit = nullptr;
+};
+
+TEST_F(CameraControlTest, OrbitsTheTargetAtItsDistanceAndLooksAtIt) {
+    EXPECT_EQ(orbit->camTransform.Get(), &orbit->gameObject());
+    // Pitch 45, yaw 0: behind and above.
+    const float leg = 10.0f * std::sqrt(0.5f);
+    EXPECT_NEAR(Position(orbit).x, 1.0f, 1e-4f);
+    EXPECT_NEAR(Position(orbit).y, 2.0f + leg, 1e-4f);
+    EXPECT_NEAR(Position(orbit).z, 3.0f - leg, 1e-4f);
+    ExpectLookingAtTheTarget();
+
+    Nudge(900.0f, -450.0f);  // yaw +90, pitch 0: on the target's -x side
+    EXPECT_FLOAT_EQ(orbit->currentX, 90.0f);
+    EXPECT_FLOAT_EQ(orbit->currentY, 0.0f);
+    EXPECT_NEAR(Position(orbit).x, 1.0f - 10.0f, 1e-4f);
+    EXPECT_NEAR(Position(orbit).y, 2.0f, 1e-4f);
+    EXPECT_NEAR(Position(orbit).z, 3.0f, 1e-4f);
+    ExpectLookingAtTheTarget();
+}
+
+TEST_F(CameraControlTest, PitchStaysWithinItsLimitsAndYawDoesNot) {
+    Nudge(0.0f, 2000.0f);
+    EXPECT_FLOAT_EQ(orbit->currentY, CameraControl::Y_ANGLE_MAX);
+    ExpectLookingAtTheTarget();
+    Nudge(0.0f, -100.0f);
+    EXPECT_FLOAT_EQ(orbit->currentY, 40.0f);  // limited, not accumulated past the limit
+    Nudge(0.0f, -5000.0f);
+    EXPECT_FLOAT_EQ(orbit->currentY, CameraControl::Y_ANGLE_MIN);
+    for (int i = 0; i < 5; ++i) Nudge(1000.0f, 0.0f);
+    EXPECT_FLOAT_EQ(orbit->currentX, 500.0f);
+    ExpectLookingAtTheTarget();
+}
+
+}  // namespace
+}  // namespace droplet::test
