@@ -31,6 +31,7 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE  write a PNG of the last frame (after --frames N)\n"
            "  --drive FILE run a driver script (steps, input, get/set/call/expect)\n"
            "  --stats      print draw calls and triangles per frame\n"
+           "  --autoplay   with --headless: a simple player runs the level; prints how it ended\n"
            "  --record FILE / --replay FILE  record the input of a run, or play it back\n";
 }
 
@@ -80,6 +81,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             out.screenshot = v;
         } else if (a == "--stats") {
             out.stats = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
         } else if (a == "--record") {
             if (!value(v)) return false;
             out.record = v;

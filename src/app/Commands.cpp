@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "app/SceneChecks.h"
 #include "app/ScriptedDriverInput.h"
@@ -18,8 +19,11 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/StateHash.h"
 #include "platform/scene/World.h"
+#include "run/GameManager.h"
+#include "run/Timer.h"
 
 #ifndef __EMSCRIPTEN__
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -60,6 +64,49 @@ void PrintOutcome(const World& world, int frames) {
     std::printf("state hash %s\n", StateHash::Text(StateHash::Of(world)).c_str());
 }
 
+// The process's peak resident memory so far (native only).
+void PrintPeakMemory() {
+#ifndef __EMSCRIPTEN__
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        std::printf("peak resident %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+#endif
+}
+
+// How a level run stands: "running", "won", "out of time" or "lost".
+std::string RunOutcome(const GameManager& gm) {
+    const Timer* timer = gm.timerScript.Get();
+    if (timer && timer->timeUp) return "out of time";
+    if (!gm.IsDead) return "running";
+    return gm.waterBallScore >= static_cast<float>(gm.ballsCollectedToWin) ? "won" : "lost";
+}
+
+// Lets Autoplay play until the run is over and the results have counted
+// up (or opts.frames, or two minutes of game time, have run); prints how
+// it went and returns the frames run.
+int AutoplayRun(World& world, const Options& opts) {
+    Autoplay player;
+    const int limit = opts.frames >= 0 ? opts.frames : static_cast<int>(120.0f / opts.dt);
+    int frames = 0, settle = -1;
+    for (; frames < limit && settle != 0; ++frames) {
+        player.BeforeFrame(world);
+        world.Step(opts.dt);
+        const GameManager* gm = GameManager::Instance.Get();
+        if (settle < 0 && gm && RunOutcome(*gm) != "running") settle = static_cast<int>(3.0f / opts.dt);
+        if (settle > 0) --settle;
+    }
+    const GameManager* gm = GameManager::Instance.Get();
+    if (!gm) {
+        std::printf("autoplay: scene %d has no level to play\n", world.scenes.activeBuildIndex());
+        return frames;
+    }
+    const Timer* timer = gm->timerScript.Get();
+    std::printf("autoplay: %s with %d of %d water balls, %d s left, score %d\n", RunOutcome(*gm).c_str(),
+                static_cast<int>(gm->waterBallScore), gm->ballsCollectedToWin, timer ? timer->timeLeft : 0,
+                static_cast<int>(gm->ballScore) + (timer ? timer->timeLeft : 0));
+    return frames;
+}
+
 }  // namespace
 
 int Commands::Headless(const Options& opts) {
@@ -80,10 +127,17 @@ int Commands::Headless(const Options& opts) {
     if (!opts.record.empty() && !input.StartRecording(opts.record)) return 1;
     if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
     int frames = opts.frames < 0 ? 600 : opts.frames;
-    for (int i = 0; i < frames; ++i) world.Step(opts.dt);
+    if (opts.autoplay) {
+        frames = AutoplayRun(world, opts);
+    } else {
+        for (int i = 0; i < frames; ++i) world.Step(opts.dt);
+    }
     input.StopRecording();
     PrintOutcome(world, frames);
-    if (opts.stats) std::printf("%s\n", renderer.StatsText().c_str());
+    if (opts.stats) {
+        std::printf("%s\n", renderer.StatsText().c_str());
+        PrintPeakMemory();
+    }
     return 0;
 }
 
