@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/Driver.h"
+#include "app/ScriptedDriverInput.h"
+#include "platform/input/InputSystem.h"
+#include "player/MobileInput.h"
 #include "platform/scene/Reflect.h"
 #include "support/HeadlessWorld.h"
 
@@ -38,9 +41,9 @@ protected:
         Gauge::paused = false;
     }
     // Runs a script; returns the exit code and fills output.
-    int Run(const std::string& script) {
+    int Run(const std::string& script, DriverInput* input = nullptr) {
         std::FILE* f = std::tmpfile();
-        Driver d(world(), [this] { StepFrames(1); }, nullptr, f);
+        Driver d(world(), [this] { StepFrames(1); }, input, f);
         int rc = d.Run(script, "t.drive");
         std::rewind(f);
         output.clear();
@@ -93,6 +96,66 @@ TEST_F(DriverTest, StepsAndSecondsAdvanceGameTime) {
 TEST_F(DriverTest, AFailedExpectationEndsTheRunWithExitOne) {
     EXPECT_EQ(Run("expect Type:TestGauge.count = 4\nget Type:TestGauge.count\n"), 1);
     EXPECT_EQ(output, "t.drive:1: expected Type:TestGauge.count = 4, got 3\n");
+}
+
+// Counts the swipes the game's swipe reader reports.
+class SwipeCounter : public Component {
+public:
+    int left = 0, right = 0, up = 0, down = 0;
+    void Update() override {
+        MobileInput* in = MobileInput::Instance.Get();
+        if (!in) return;
+        left += in->SwipeLeft();
+        right += in->SwipeRight();
+        up += in->SwipeUp();
+        down += in->SwipeDown();
+    }
+};
+
+class DriverInputTest : public DriverTest {
+protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        InputSystem::Main().Reset();
+        Reflect<SwipeCounter>("TestSwipeCounter")
+            .Field("left", &SwipeCounter::left)
+            .Field("right", &SwipeCounter::right)
+            .Field("up", &SwipeCounter::up)
+            .Field("down", &SwipeCounter::down);
+        world().CreateGameObject("Input")->AddComponent<MobileInput>();
+        world().CreateGameObject("Counter")->AddComponent<SwipeCounter>();
+        StepFrames(1);
+    }
+    void TearDown() override { InputSystem::Main().Reset(); }
+    ScriptedDriverInput input;
+};
+
+TEST_F(DriverInputTest, ScriptedSwipesKeysAndDragsReachTheGamesSwipeReader) {
+    EXPECT_EQ(Run("swipe left\nswipe up\nswipe down\n"
+                  "key down RightArrow\nstep 1\nkey up RightArrow\nstep 1\n"
+                  "press 300 900\nstep 1\ndrag 300 1100\nstep 1\nrelease 300 1100\nstep 1\n"
+                  "expect Type:TestSwipeCounter.left = 1\nexpect Type:TestSwipeCounter.right = 1\n"
+                  "expect Type:TestSwipeCounter.up = 2\nexpect Type:TestSwipeCounter.down = 1\n",
+                  &input),
+              0)
+        << output;
+}
+
+TEST_F(DriverInputTest, TouchesGoThroughWithTheirPhases) {
+    EXPECT_EQ(Run("touch 4 began 100 200\nstep 1\ntouch 4 moved 100 250\nstep 1\n"
+                  "touch 4 stationary 100 250\nstep 1\ntouch 4 ended 100 250\nstep 1\n"
+                  "touch 5 began 10 10\nstep 1\ntouch 5 cancelled 10 10\nstep 2\n",
+                  &input),
+              0)
+        << output;
+    EXPECT_EQ(InputSystem::Main().frame().touches.size(), 0u) << "every finger ended";
+}
+
+TEST_F(DriverInputTest, UnknownKeysAndPhasesNameTheLine) {
+    EXPECT_EQ(Run("key down Nope\n", &input), 2);
+    EXPECT_EQ(output, "t.drive:1: unknown key 'Nope'\n");
+    EXPECT_EQ(Run("touch 1 wiggle 1 2\n", &input), 2);
+    EXPECT_EQ(output, "t.drive:1: unknown touch phase 'wiggle'\n");
 }
 
 struct BadLine {
