@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -37,28 +38,56 @@ void Autoplay::BeforeFrame(World& world) {
     if (!motor || !motor->isRunning) return;
     const float z = player->transform().position().z;
 
-    // Hazards weigh far more than balls; the nearer, the more they count.
-    std::array<float, 3> score{0, 0, 0};
-    auto weigh = [&](const GameObject& o, float weight) {
-        if (!o.activeInHierarchy()) return;
+    // What each lane holds ahead: the nearest hazard and the balls.
+    constexpr float NONE = 1e9f;
+    std::array<float, 3> hazard{NONE, NONE, NONE};
+    std::array<float, 3> balls{0, 0, 0};
+    auto ahead = [&](const GameObject& o, float& lane) {
         Vec3 p = o.transform().position();
-        float ahead = p.z - z;
-        if (ahead < -0.5f || ahead > LOOK_AHEAD) return;
-        score[static_cast<size_t>(LaneOf(p.x))] += weight * (1.0f + (LOOK_AHEAD - ahead) / LOOK_AHEAD);
+        lane = static_cast<float>(LaneOf(p.x));
+        return p.z - z;
     };
     for (const char* tag : {"obstacle", "Fire"})
-        for (GameObject* o : world.FindGameObjectsWithTag(tag)) weigh(*o, -100.0f);
-    for (WaterBallCollision* ball : world.FindObjectsOfType<WaterBallCollision>()) weigh(ball->gameObject(), 1.0f);
+        for (GameObject* o : world.FindGameObjectsWithTag(tag)) {
+            float lane, d = ahead(*o, lane);
+            if (o->activeInHierarchy() && d > -1.0f && d < LOOK_AHEAD)
+                hazard[static_cast<size_t>(lane)] = std::min(hazard[static_cast<size_t>(lane)], d);
+        }
+    for (WaterBallCollision* ball : world.FindObjectsOfType<WaterBallCollision>()) {
+        float lane, d = ahead(ball->gameObject(), lane);
+        if (ball->gameObject().activeInHierarchy() && d > 0.0f && d < LOOK_AHEAD) balls[static_cast<size_t>(lane)] += 1;
+    }
 
+    // A lane is safe when its nearest hazard is further than the player
+    // runs in about a second; among the lanes next door (or this one) take
+    // the safest, then the one with more balls. Passing into a lane needs
+    // a little room in it.
     const int lane = motor->desiredLane;
+    const float danger = motor->speed * 0.9f + 1.5f;
+    auto value = [&](int l) {
+        auto i = static_cast<size_t>(l);
+        float v = hazard[i] > danger ? 1000.0f : hazard[i] * 10.0f;
+        return v + balls[i] - (l == lane ? 0.0f : 0.5f);
+    };
     int best = lane;
-    for (int l = 0; l < 3; ++l)
-        if (score[static_cast<size_t>(l)] > score[static_cast<size_t>(best)] + 0.01f) best = l;
-    if (best == lane) return;
-    held = best > lane ? KeyCode::RightArrow : KeyCode::LeftArrow;
+    for (int l = lane - 1; l <= lane + 1; l += 2)
+        if (l >= 0 && l <= 2 && hazard[static_cast<size_t>(l)] > 1.5f && value(l) > value(best)) best = l;
+
+    if (best == lane) {
+        // Boxed in: jump the hazard when it is just ahead.
+        const float d = hazard[static_cast<size_t>(lane)];
+        const float jumpAt = motor->speed * 0.3f + 0.8f;
+        if (d < jumpAt + 0.8f && d > jumpAt - 0.4f && motor->IsGrounded()) Press(KeyCode::UpArrow);
+        return;
+    }
+    Press(best > lane ? KeyCode::RightArrow : KeyCode::LeftArrow);
+}
+
+void Autoplay::Press(KeyCode key) {
+    held = key;
     heldFrames = 0;
     cooldown = 6;
-    input.Key(*held, true);
+    input.Key(key, true);
 }
 
 }  // namespace droplet

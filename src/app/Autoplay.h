@@ -8,9 +8,9 @@ namespace droplet {
 class World;
 
 // A simple player for headless demonstration runs: each frame it looks a
-// short way down the track from the player, picks the lane with the most
-// water balls and no obstacle or fire ball, and steps towards it with the
-// arrow keys (the desktop swipes), one lane change at a time.
+// short way down the track from the player, moves to a lane next door when
+// that one is safer or holds more water balls, and jumps a hazard it cannot
+// steer around. It plays through the arrow keys (the desktop swipes).
 class Autoplay {
 public:
     static constexpr float LOOK_AHEAD = 14.0f;  // units of track it considers
@@ -20,6 +20,8 @@ public:
     void BeforeFrame(World& world);
 
 private:
+    void Press(KeyCode key);
+
     ScriptedInput input;
     std::optional<KeyCode> held;
     int heldFrames = 0;
