@@ -26,6 +26,8 @@ bool Input::GetMouseButtonUp(int button) { return Frame().buttonUp[Button(button
 bool Input::GetMouseButton(int button) { return Frame().buttonHeld[Button(button)]; }
 Vec2 Input::mousePosition() { return Frame().mousePosition; }
 
+bool Input::mousePresent() { return Frame().mousePresent; }
+
 int Input::touchCount() { return static_cast<int>(Frame().touches.size()); }
 
 Touch Input::GetTouch(int index) {

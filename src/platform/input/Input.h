@@ -47,6 +47,8 @@ public:
     static bool GetMouseButton(int button);
     // Pixels, origin bottom-left.
     static Vec2 mousePosition();
+    // False until a mouse has moved or pressed (headless runs, touch screens).
+    static bool mousePresent();
 
     static int touchCount();
     static Touch GetTouch(int index);

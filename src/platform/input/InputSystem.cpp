@@ -160,6 +160,7 @@ bool InputSystem::Apply(const InputEvent& e) {
             if (current.buttonHeld[b] == e.down) return true;
             if (current.buttonDown[b] || current.buttonUp[b]) return false;
             current.buttonHeld[b] = e.down;
+            current.mousePresent = true;
             (e.down ? current.buttonDown : current.buttonUp)[b] = true;
             buttonChanged = true;
             return true;
@@ -168,6 +169,7 @@ bool InputSystem::Apply(const InputEvent& e) {
             if (e.position == current.mousePosition) return true;
             if (buttonChanged) return false;
             current.mousePosition = e.position;
+            current.mousePresent = true;
             return true;
         case InputEvent::Kind::Key: {
             auto k = static_cast<size_t>(e.code);

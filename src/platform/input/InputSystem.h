@@ -28,6 +28,7 @@ struct InputFrame {
     std::array<bool, MOUSE_BUTTONS> buttonUp{};
     Vec2 mousePosition{0, 0};  // pixels, origin bottom-left
     Vec2 mouseDelta{0, 0};     // pixels moved since the previous frame
+    bool mousePresent = false;  // a mouse has moved or pressed since the last Reset
     std::array<bool, KEYS> keyHeld{};
     std::array<bool, KEYS> keyDown{};
     std::array<bool, KEYS> keyUp{};

@@ -89,14 +89,17 @@ PointerSample EventSystem::ReadInput() {
         return p;
     }
     p.position = Input::mousePosition();
+    p.hovers = Input::mousePresent();
     p.down = Input::GetMouseButtonDown(0);
     p.up = Input::GetMouseButtonUp(0);
     return p;
 }
 
 void EventSystem::ProcessPointer(const PointerSample& pointer) {
-    const World& w = world();
-    Selectable* hit = UiSystem::SelectableAt(w, pointer.position);
+    // Only a press, a release, a hovering mouse or a held press needs to
+    // know what is under the pointer.
+    const bool looks = pointer.down || pointer.up || pointer.hovers || pressTarget.Get();
+    Selectable* hit = looks ? UiSystem::SelectableAt(world(), pointer.position) : nullptr;
     Ref<Selectable> hitRef = hit;
 
     if (pointer.down) {

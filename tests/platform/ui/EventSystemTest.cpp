@@ -221,6 +221,15 @@ TEST_F(EventSystemTest, AMouseHighlightsWhatItHoversAndPressedShowsWhileHeldOver
     EXPECT_EQ(Drawn(g), NORMAL);
 }
 
+TEST_F(EventSystemTest, NothingIsHighlightedUntilAMouseShowsUp) {
+    // The pointer of a touch screen or a headless run rests at the origin.
+    Button* corner = Counted(canvas, "Corner", {100, 50});
+    StepFrames(3);
+    EXPECT_EQ(corner->state(), State::Normal);
+    Hover({100, 50});
+    EXPECT_EQ(corner->state(), State::Highlighted);
+}
+
 TEST_F(EventSystemTest, ATouchTapClicksWithoutLeavingAHighlight) {
     Button* button = Counted(canvas, "Button", {540, 960});
     StepFrames(1);
