@@ -90,7 +90,7 @@ protected:
     // Loads the sample run scene with an input-driven mover and runs FRAMES
     // frames, calling play (if any) before each; returns the hash after each.
     std::vector<uint64_t> Run(bool play) {
-        EXPECT_TRUE(LoadScene(1));
+        EXPECT_TRUE(LoadScene(2));
         world().CreateGameObject("Input mover")->AddComponent<InputDrivenMover>();
         std::vector<uint64_t> hashes;
         for (int frame = 1; frame <= FRAMES; ++frame) {

@@ -140,7 +140,7 @@ TEST_F(PhysicsComponentsTest, DestroyingAnObjectInsideATriggerCallsNothingOnTheD
 
 TEST_F(PhysicsComponentsTest, IgnoredLayersPassWallsAndTriggersAndTheSwitchOutlivesASceneLoad) {
     Physics::IgnoreLayerCollision(8, 9, true);
-    ASSERT_TRUE(LoadScene(1));  // a scene load leaves the switches alone
+    ASSERT_TRUE(LoadScene(2));  // the sample run: a scene load alone leaves the switches as they are
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
     Box("ground", {0, -0.5f, 50}, {10, 1, 120});

@@ -242,7 +242,7 @@ TEST_F(RendererTest, TheInterfaceIsOneDrawOnTopDroppedAfterTheFrame) {
 }
 
 TEST_F(RendererTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
-    ASSERT_TRUE(LoadScene(1));
+    ASSERT_TRUE(LoadScene(2));
     renderer.Attach(world());
     StepSeconds(2.0f);
     const FrameStats& peak = renderer.peakFrame();
@@ -254,6 +254,21 @@ TEST_F(RendererTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
     EXPECT_EQ(renderer.framesRendered(), 120);
     EXPECT_FALSE(log().Contains("no mesh named"));
     EXPECT_FALSE(log().Contains("no texture named"));
+}
+
+// The first level through its run and its end: the track, the scenery, the
+// water balls, the splashes and flames, then the death panel over it all.
+TEST_F(RendererTest, TheFirstLevelStaysWithinTheDrawCallBudget) {
+    ASSERT_TRUE(LoadScene(1));
+    renderer.Attach(world());
+    StepSeconds(8.0f);  // the wall in the middle lane ends the run after 5 s
+    const FrameStats& peak = renderer.peakFrame();
+    EXPECT_GT(peak.objects, 200);
+    EXPECT_LE(peak.drawCalls, 150);
+    EXPECT_LT(peak.meshBatches * 5, peak.objects) << "the level's pieces share meshes and materials";
+    EXPECT_FALSE(log().Contains("no mesh named"));
+    EXPECT_FALSE(log().Contains("no texture named"));
+    EXPECT_FALSE(log().Contains("not Found"));
 }
 
 }  // namespace
