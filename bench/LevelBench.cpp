@@ -56,7 +56,8 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, false);
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// A fixed count, so that every repetition measures the same three runs.
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace droplet
