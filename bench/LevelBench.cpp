@@ -59,5 +59,29 @@ void BM_LevelFrame(benchmark::State& state) {
 // A fixed count, so that every repetition measures the same three runs.
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Loading level 1 into a fresh world: reading and parsing the file and its
+// prefabs, building the objects and waking them.
+void BM_LevelLoad(benchmark::State& state) {
+    RegisterGameTypes();
+    RegisterRenderContent();
+    SynthesiseGameAudio();
+    LogCapture quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>(1);
+        AttachEngineSystems(*world);
+        bool listed = world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS);
+        state.ResumeTiming();
+        if (!listed || !world->scenes.LoadSceneNow(LEVEL)) {
+            state.SkipWithError("level 1 did not load");
+            break;
+        }
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 }  // namespace droplet

@@ -23,7 +23,6 @@
 #include "run/Timer.h"
 
 #ifndef __EMSCRIPTEN__
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -62,15 +61,6 @@ void PrintOutcome(const World& world, int frames) {
     std::printf("scene %d after %d frames (%.2f s)\n", world.scenes.activeBuildIndex(), frames,
                 static_cast<double>(world.time.time()));
     std::printf("state hash %s\n", StateHash::Text(StateHash::Of(world)).c_str());
-}
-
-// The process's peak resident memory so far (native only).
-void PrintPeakMemory() {
-#ifndef __EMSCRIPTEN__
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0)
-        std::printf("peak resident %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-#endif
 }
 
 // How a level run stands: "running", "won", "out of time" or "lost".
@@ -134,10 +124,7 @@ int Commands::Headless(const Options& opts) {
     }
     input.StopRecording();
     PrintOutcome(world, frames);
-    if (opts.stats) {
-        std::printf("%s\n", renderer.StatsText().c_str());
-        PrintPeakMemory();
-    }
+    if (opts.stats) std::printf("%s\n", renderer.StatsText().c_str());
     return 0;
 }
 
