@@ -29,6 +29,7 @@ const char* CommandLine::Usage() {
            "  --validate   load every scene of the build list and report each problem\n"
            "  --assets DIR read assets from DIR instead of the folder beside the binary\n"
            "  --screenshot FILE  write a PNG of the last frame (after --frames N)\n"
+           "  --size WxH   window size (default 540x960)\n"
            "  --drive FILE run a driver script (steps, input, get/set/call/expect)\n"
            "  --stats      print draw calls and triangles per frame\n"
            "  --autoplay   with --headless: a simple player runs the level; prints how it ended\n"
@@ -76,6 +77,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         } else if (a == "--assets") {
             if (!value(v)) return false;
             out.assets = v;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) || !ParseInt(v.substr(x + 1), 64, 8192, h))
+                return error = "--size takes WIDTHxHEIGHT, each 64 to 8192, got '" + v + "'", false;
+            out.windowWidth = static_cast<int>(w);
+            out.windowHeight = static_cast<int>(h);
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = v;

@@ -20,6 +20,8 @@ struct Options {
     std::string record;      // record the frames' input to this file
     std::string replay;      // play input back from this file
     std::string drive;       // run this driver script against the scene
+    int windowWidth = 540;   // window size in screen coordinates (--size WxH)
+    int windowHeight = 960;
     bool autoplay = false;   // a simple player steers the run and its outcome is printed (headless)
 };
 

@@ -141,6 +141,8 @@ int Commands::RealTime(const Options& opts) {
 int Commands::Window(const Options& opts) {
     WindowRun run;
     run.seed = opts.seed;
+    run.width = opts.windowWidth;
+    run.height = opts.windowHeight;
     run.assets = opts.assets;
     run.frames = opts.frames;
     run.screenshot = opts.screenshot;
@@ -182,8 +184,11 @@ int Commands::Drive(const Options& opts) {
     // In a window the script's frames are drawn and heard as they run.
     WindowRun run;
     run.seed = opts.seed;
+    run.width = opts.windowWidth;
+    run.height = opts.windowHeight;
     run.assets = opts.assets;
     run.stats = opts.stats;
+    run.screenshot = opts.screenshot;
     run.boot = [&opts](World& world) { return Boot(world, opts, SoundOutput::Device); };
     return WindowLoop::Drive(run, opts.dt, [&](World& world, const std::function<bool()>& step) {
         Driver driver(world, [&step] { step(); }, &driverInput, stdout);

@@ -43,13 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--dt", "0"}, false, "--dt"},
                       ParseCase{{"--dt", "nan"}, false, "--dt"},
                       ParseCase{{"--seed", "4294967296"}, false, "--seed"},
+                      ParseCase{{"--size", "800x600"}, true, ""},
+                      ParseCase{{"--size", "800"}, false, "WIDTHxHEIGHT"},
+                      ParseCase{{"--size", "10x600"}, false, "'10x600'"},
+                      ParseCase{{"--size", "800x-6"}, false, "'800x-6'"},
                       ParseCase{{"--fly"}, false, "unknown argument '--fly'"}));
 
 TEST(CommandLineParse, ReadsEveryValue) {
     Options o;
     std::string error;
     ASSERT_TRUE(CommandLine::Parse({"--headless", "--scene", "1", "--frames", "30", "--seed", "7", "--dt", "0.05",
-                                    "--assets", "/x"},
+                                    "--assets", "/x", "--size", "1920x1080", "--autoplay"},
                                    o, error));
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, 1);
@@ -57,6 +61,9 @@ TEST(CommandLineParse, ReadsEveryValue) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_FLOAT_EQ(o.dt, 0.05f);
     EXPECT_EQ(o.assets, "/x");
+    EXPECT_EQ(o.windowWidth, 1920);
+    EXPECT_EQ(o.windowHeight, 1080);
+    EXPECT_TRUE(o.autoplay);
 }
 
 // An asset folder of our own, removed afterwards.

@@ -112,7 +112,10 @@ void WebFrame(void* arg) {
 // Opens the window, the device and the renderer, then boots the world;
 // 0 or an exit code.
 int Start(RunState& s) {
-    if (!s.window.Open()) return 1;
+    Window::Settings settings;
+    settings.width = s.run.width;
+    settings.height = s.run.height;
+    if (!s.window.Open(settings)) return 1;
 #ifdef __EMSCRIPTEN__
     AttachWebInput("#canvas");
 #else
@@ -172,6 +175,12 @@ int WindowLoop::Drive(const WindowRun& run, float fixedDelta, const Script& scri
         return !s.window.ShouldClose();
     };
     int rc = script(*s.world, step);
+    if (!s.run.screenshot.empty()) {
+        // One more frame, read back as it is drawn.
+        s.run.frames = s.frame + 1;
+        DrawFrame(s, fixedDelta);
+        if (!s.screenshotWritten && rc == 0) rc = 1;
+    }
     if (s.run.stats) PrintStats(s);
     Close(s);
     return rc;

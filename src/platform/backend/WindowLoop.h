@@ -10,6 +10,8 @@ class World;
 // How a window run goes.
 struct WindowRun {
     uint32_t seed = 1;
+    int width = 540;         // window size in screen coordinates
+    int height = 960;
     std::string assets;      // asset folder (the font is baked from it before the scene loads)
     int frames = -1;         // stop after this many frames; -1: until the window closes
     std::string screenshot;  // write the last frame here as PNG
@@ -35,7 +37,9 @@ public:
     // script gets the world and a step that runs one frame of fixedDelta
     // seconds (events, the world, drawing, presenting, paced to the
     // world's frame-rate target so a viewer can follow; only the world once
-    // the window is closed) and returns whether the window is still open. The script's result is the exit code; the
+    // the window is closed) and returns whether the window is still open.
+    // With run.screenshot, one more frame is drawn after the script and
+    // written there. The script's result is the exit code; the
     // window closes when it returns.
     using Script = std::function<int(World&, const std::function<bool()>& step)>;
     static int Drive(const WindowRun& run, float fixedDelta, const Script& script);

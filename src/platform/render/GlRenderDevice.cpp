@@ -110,7 +110,13 @@ bool GlRenderDevice::Init() {
     if (!ready) return false;
 
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (ext && std::strstr(ext, "texture_filter_anisotropic")) glGetFloatv(MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy);
+    // Mesa's llvmpipe (the software renderer of machines without a GPU)
+    // can stall for minutes in its anisotropic sampling on some views, so
+    // textures filter plainly there.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    bool software = renderer && std::strstr(renderer, "llvmpipe");
+    if (ext && std::strstr(ext, "texture_filter_anisotropic") && !software)
+        glGetFloatv(MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy);
 
     TextureImage white;
     white.width = white.height = 1;
