@@ -138,7 +138,10 @@ int Commands::RealTime(const Options& opts) {
     return 0;
 }
 
-int Commands::Window(const Options& opts) {
+namespace {
+
+// A window run as the options ask for it, booting the scene with sound.
+WindowRun WindowRunFor(const Options& opts) {
     WindowRun run;
     run.seed = opts.seed;
     run.width = opts.windowWidth;
@@ -147,6 +150,14 @@ int Commands::Window(const Options& opts) {
     run.frames = opts.frames;
     run.screenshot = opts.screenshot;
     run.stats = opts.stats;
+    run.boot = [&opts](World& world) { return Boot(world, opts, SoundOutput::Device); };
+    return run;
+}
+
+}  // namespace
+
+int Commands::Window(const Options& opts) {
+    WindowRun run = WindowRunFor(opts);
     run.boot = [&opts](World& world) {
         InputSystem& input = InputSystem::Main();
         input.Reset();
@@ -182,15 +193,7 @@ int Commands::Drive(const Options& opts) {
         return driver.Run(script, opts.drive);
     }
     // In a window the script's frames are drawn and heard as they run.
-    WindowRun run;
-    run.seed = opts.seed;
-    run.width = opts.windowWidth;
-    run.height = opts.windowHeight;
-    run.assets = opts.assets;
-    run.stats = opts.stats;
-    run.screenshot = opts.screenshot;
-    run.boot = [&opts](World& world) { return Boot(world, opts, SoundOutput::Device); };
-    return WindowLoop::Drive(run, opts.dt, [&](World& world, const std::function<bool()>& step) {
+    return WindowLoop::Drive(WindowRunFor(opts), opts.dt, [&](World& world, const std::function<bool()>& step) {
         Driver driver(world, [&step] { step(); }, &driverInput, stdout);
         return driver.Run(script, opts.drive);
     });
