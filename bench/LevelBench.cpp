@@ -19,6 +19,14 @@ constexpr int LEVEL = 1;
 constexpr int PLAYER_LAYER = 8;
 constexpr int HAZARD_LAYERS[] = {9, 10};
 
+// What the app does once before its first scene: types, meshes and
+// textures, sounds.
+void PrepareGame() {
+    RegisterGameTypes();
+    RegisterRenderContent();
+    SynthesiseGameAudio();
+}
+
 // A fresh world running level 1, its first frame done. The player passes
 // through the hazards so that the run lasts until its countdown ends.
 std::unique_ptr<World> StartLevel() {
@@ -34,9 +42,7 @@ std::unique_ptr<World> StartLevel() {
 // animators, the interface and the null audio output. The level is
 // reloaded (untimed) whenever its run is over.
 void BM_LevelFrame(benchmark::State& state) {
-    RegisterGameTypes();
-    RegisterRenderContent();
-    SynthesiseGameAudio();
+    PrepareGame();
     LogCapture quiet;
     std::unique_ptr<World> world = StartLevel();
     if (!world) {
@@ -62,9 +68,7 @@ BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repet
 // Loading level 1 into a fresh world: reading and parsing the file and its
 // prefabs, building the objects and waking them.
 void BM_LevelLoad(benchmark::State& state) {
-    RegisterGameTypes();
-    RegisterRenderContent();
-    SynthesiseGameAudio();
+    PrepareGame();
     LogCapture quiet;
     for (auto _ : state) {
         state.PauseTiming();

@@ -57,6 +57,16 @@ int Boot(World& world, const Options& opts, SoundOutput sound) {
     return world.scenes.LoadSceneNow(opts.scene) ? 0 : 1;
 }
 
+// Clears the process's input and starts the replay or recording the
+// options ask for; 0 when that worked, else the exit code.
+int StartInput(const Options& opts) {
+    InputSystem& input = InputSystem::Main();
+    input.Reset();
+    if (!opts.replay.empty() && !input.StartReplay(opts.replay)) return 1;
+    if (!opts.record.empty() && !input.StartRecording(opts.record)) return 1;
+    return 0;
+}
+
 void PrintOutcome(const World& world, int frames) {
     std::printf("scene %d after %d frames (%.2f s)\n", world.scenes.activeBuildIndex(), frames,
                 static_cast<double>(world.time.time()));
@@ -110,11 +120,7 @@ int Commands::Headless(const Options& opts) {
     }
     if (!opts.screenshot.empty()) std::fprintf(stderr, "droplet: --screenshot needs a window; ignored with --headless\n");
     // Input comes only from a replay here; --record writes what was applied.
-    InputSystem& input = InputSystem::Main();
-    input.Reset();
-    input.Attach(world);
-    if (!opts.replay.empty() && !input.StartReplay(opts.replay)) return 1;
-    if (!opts.record.empty() && !input.StartRecording(opts.record)) return 1;
+    if (int rc = StartInput(opts)) return rc;
     if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
     int frames = opts.frames < 0 ? 600 : opts.frames;
     if (opts.autoplay) {
@@ -122,7 +128,7 @@ int Commands::Headless(const Options& opts) {
     } else {
         for (int i = 0; i < frames; ++i) world.Step(opts.dt);
     }
-    input.StopRecording();
+    InputSystem::Main().StopRecording();
     PrintOutcome(world, frames);
     if (opts.stats) std::printf("%s\n", renderer.StatsText().c_str());
     return 0;
@@ -159,11 +165,7 @@ WindowRun WindowRunFor(const Options& opts) {
 int Commands::Window(const Options& opts) {
     WindowRun run = WindowRunFor(opts);
     run.boot = [&opts](World& world) {
-        InputSystem& input = InputSystem::Main();
-        input.Reset();
-        input.Attach(world);
-        if (!opts.replay.empty() && !input.StartReplay(opts.replay)) return 1;
-        if (!opts.record.empty() && !input.StartRecording(opts.record)) return 1;
+        if (int rc = StartInput(opts)) return rc;
         return Boot(world, opts, SoundOutput::Device);
     };
     run.finish = [](World& world, int frames) {
@@ -179,8 +181,7 @@ int Commands::Drive(const Options& opts) {
         std::fprintf(stderr, "droplet: cannot read the driver script %s: %s\n", opts.drive.c_str(), error.c_str());
         return 2;
     }
-    InputSystem& input = InputSystem::Main();
-    input.Reset();
+    InputSystem::Main().Reset();
     ScriptedDriverInput driverInput;
     bool windowed = !opts.headless;
 #ifdef __EMSCRIPTEN__

@@ -70,9 +70,9 @@ void main() {
     // Sky above, bounce below: a little more ambient on upward faces.
     vec3 ambient = u_ambient * (0.75 + 0.35 * (n.y * 0.5 + 0.5));
     vec3 h = normalize(toLight + v);
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), u_shininess) * u_specular : 0.0;
+    float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), u_shininess) * u_specular : 0.0;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rim;
-    vec3 color = albedo.rgb * (ambient + u_lightColor * ndl) + u_lightColor * spec + u_emission
+    vec3 color = albedo.rgb * (ambient + u_lightColor * ndl) + u_lightColor * highlight + u_emission
                + rim * (u_ambient + u_lightColor) * 0.5;
     if (u_fog.z > 0.5) {
         float f = clamp((u_fog.y - dist) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
