@@ -142,6 +142,7 @@ bool DriverPath::Write(const nlohmann::json& value, std::string& error) const {
     LoadContext ctx;
     ctx.file = "set";
     ctx.errors = &errors;
+    ctx.allowState = true;  // a debugging tool may set run-time state
     if (!builtin.empty()) {
         Transform& t = object->transform();
         Vec3 v(0.0f);
@@ -161,7 +162,7 @@ bool DriverPath::Write(const nlohmann::json& value, std::string& error) const {
             errors.push_back(builtin + " cannot be set");
         }
     } else {
-        field->read(isStatic ? nullptr : field->owner->self(component), value, ctx);
+        ReadField(*field, isStatic ? nullptr : field->owner->self(component), value, ctx);
     }
     if (!errors.empty()) error = errors.front();
     return errors.empty();

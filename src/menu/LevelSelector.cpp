@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -24,6 +25,12 @@ void LevelSelector::Start() {
 void LevelSelector::selectionOne(int index) {
     Log::Write("Selecting level with Index");
     world().scenes.LoadScene(index);
+}
+
+void LevelSelector::Bind(Reflect<LevelSelector>& type) {
+    DROPLET_FIELD(levelButton);
+    DROPLET_FIELD(myImage);
+    DROPLET_OP(selectionOne);
 }
 
 }  // namespace droplet

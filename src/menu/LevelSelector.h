@@ -16,6 +16,9 @@ class Image;
 // level's scene.
 class LevelSelector : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<LevelSelector>& type);
+
     // Designer fields: the buttons in level order, and one lock overlay per
     // button in the same order (an entry may be left empty).
     std::vector<Ref<Button>> levelButton;

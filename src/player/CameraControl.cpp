@@ -4,6 +4,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
@@ -25,6 +26,14 @@ void CameraControl::LateUpdate() {
     const Vec3 centre = target->transform().position();
     cam->transform().SetPosition(centre + turn * Vec3(0.0f, 0.0f, -distance));
     cam->transform().LookAt(centre);
+}
+
+void CameraControl::Bind(Reflect<CameraControl>& type) {
+    DROPLET_FIELD(lookAt);
+    DROPLET_FIELD(camTransform);
+    DROPLET_FIELD(distance);
+    DROPLET_STATE(currentX);
+    DROPLET_STATE(currentY);
 }
 
 }  // namespace droplet

@@ -8,6 +8,9 @@ namespace droplet {
 // Y_ANGLE_MIN..Y_ANGLE_MAX), and it always looks at the target.
 class CameraControl : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<CameraControl>& type);
+
     static constexpr float Y_ANGLE_MIN = 0.0f;   // degrees
     static constexpr float Y_ANGLE_MAX = 50.0f;  // degrees
 

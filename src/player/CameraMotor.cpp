@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
@@ -18,6 +19,13 @@ void CameraMotor::LateUpdate() {
     moveVector = goal;
     const Vec3 current = transform().position();
     transform().SetPosition(current + (goal - current) * smoothFactoor);
+}
+
+void CameraMotor::Bind(Reflect<CameraMotor>& type) {
+    DROPLET_FIELD(lookAt);
+    DROPLET_FIELD(offset);
+    DROPLET_FIELD(smoothFactoor);
+    DROPLET_STATE(moveVector);
 }
 
 }  // namespace droplet

@@ -10,6 +10,9 @@ namespace droplet {
 // move it. It never turns the camera.
 class CameraMotor : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<CameraMotor>& type);
+
     static constexpr float MIN_HEIGHT = 3.0f;
     static constexpr float MAX_HEIGHT = 5.0f;
 

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -53,6 +54,19 @@ void CameraShake::StartCameraShaking() {
 void CameraShake::StopCameraShaking() {
     CancelInvoke("StartCameraShaking");
     if (Camera* cam = mainCamera.Get()) cam->transform().SetPosition(cameraInitialPosition);
+}
+
+void CameraShake::Bind(Reflect<CameraShake>& type) {
+    DROPLET_FIELD(shakeTime);
+    DROPLET_FIELD(shakeMagnitude);
+    DROPLET_FIELD(mainCamera);
+    DROPLET_STATE(cameraInitialPosition);
+    DROPLET_OP(ShakeIt);
+    DROPLET_OP(HalfSecondShake);
+    DROPLET_OP(StartShaking);
+    DROPLET_OP(StopShaking);
+    DROPLET_OP(StartCameraShaking);
+    DROPLET_OP(StopCameraShaking);
 }
 
 }  // namespace droplet

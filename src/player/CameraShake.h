@@ -12,6 +12,9 @@ class Camera;
 // "StopCameraShaking" (once); times are game time.
 class CameraShake : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<CameraShake>& type);
+
     static constexpr float STEP_PERIOD = 0.005f;  // seconds between jitter steps
 
     float shakeTime = 1.0f;         // seconds that ShakeIt shakes

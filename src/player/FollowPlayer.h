@@ -7,6 +7,9 @@ namespace droplet {
 // the player (tagged "Player") along the running direction.
 class FollowPlayer : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<FollowPlayer>& type);
+
     Ref<GameObject> playerTransform;  // found at Start
 
     void Start() override;

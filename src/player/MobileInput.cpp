@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
@@ -78,6 +79,18 @@ void MobileInput::ReadKeys() {
     if (pressed(KeyCode::RightArrow, KeyCode::D)) swipeRight = true;
     if (pressed(KeyCode::UpArrow, KeyCode::W)) swipeUp = true;
     if (pressed(KeyCode::DownArrow, KeyCode::S)) swipeDown = true;
+}
+
+void MobileInput::Bind(Reflect<MobileInput>& type) {
+    DROPLET_STATIC(Instance);
+    DROPLET_STATE(isDragging);
+    DROPLET_STATE(tap);
+    DROPLET_STATE(swipeLeft);
+    DROPLET_STATE(swipeRight);
+    DROPLET_STATE(swipeUp);
+    DROPLET_STATE(swipeDown);
+    DROPLET_STATE(swipeDelta);
+    DROPLET_STATE(startTouch);
 }
 
 }  // namespace droplet

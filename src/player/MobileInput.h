@@ -12,6 +12,9 @@ namespace droplet {
 // player motor reads them through Instance.
 class MobileInput : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<MobileInput>& type);
+
     static constexpr float DEADZONE = 100.0f;
     static inline Ref<MobileInput> Instance;
 

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 #include "player/MobileInput.h"
 #include "run/GameManager.h"
@@ -178,6 +179,34 @@ void PlayerMotor::Lift(const Vec3& motion) {
 
 void PlayerMotor::PlaySound(const char* name) const {
     if (AudioManager* audio = AudioManager::instance.Get()) audio->Play(name);
+}
+
+void PlayerMotor::Bind(Reflect<PlayerMotor>& type) {
+    DROPLET_STATIC(Instance);
+    DROPLET_FIELD(anim);
+    DROPLET_FIELD(destroyParticles);
+    DROPLET_FIELD(jumpParticles);
+    DROPLET_FIELD(fireBallParticles);
+    DROPLET_FIELD(originalSpeed);
+    DROPLET_FIELD(maxSpeed);
+    DROPLET_FIELD(speedIncreaseTime);
+    DROPLET_FIELD(speedIncreaseAmount);
+    DROPLET_FIELD(fractalPrefap);
+    DROPLET_FIELD(sphereFractalPrefap);
+    DROPLET_STATE(isRunning);
+    DROPLET_STATE(jumpForce);
+    DROPLET_STATE(gravity);
+    DROPLET_STATE(verticalVelocity);
+    DROPLET_STATE(speed);
+    DROPLET_STATE(speedIncreaseLastTick);
+    DROPLET_STATE(desiredLane);
+    DROPLET_OP(startGame);
+    DROPLET_OP(StopGame);
+    DROPLET_OP(PlayerDie);
+    DROPLET_OP(PlayerShrinks);
+    DROPLET_OP(PlayerReverseShrink);
+    DROPLET_OP(moveLnae);
+    DROPLET_OP(Crash);
 }
 
 }  // namespace droplet

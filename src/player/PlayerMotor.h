@@ -17,6 +17,9 @@ class ParticleSystem;
 // The level controller, pause and revive switch it on and off.
 class PlayerMotor : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<PlayerMotor>& type);
+
     // The live motor; a second one destroys its own object when created.
     static inline Ref<PlayerMotor> Instance;
 

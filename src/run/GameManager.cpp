@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
 #include "player/CameraShake.h"
@@ -262,6 +263,60 @@ void GameManager::LoadNextLevelButton() {
 void GameManager::SetScrolling(bool on) {
     if (EnvironmentSpawner* scenery = environmentSpawner.Get()) scenery->IsScrolling = on;
     if (SceneGroundManager* ground = sceneGroundManager.Get()) ground->isScrolling = on;
+}
+
+void GameManager::Bind(Reflect<GameManager>& type) {
+    DROPLET_STATIC(Instance);
+    DROPLET_STATIC(PauseGameBool);
+    DROPLET_STATE(IsDead);
+    DROPLET_STATE(isGameStarted);
+    DROPLET_STATE(lastScore);
+    DROPLET_STATE(myTime);
+    DROPLET_STATE(motor);
+    DROPLET_STATE(sceneGroundManager);
+    DROPLET_FIELD(revivePanelGO);
+    DROPLET_FIELD(ballText);
+    DROPLET_FIELD(totalRemainingBalls);
+    DROPLET_STATE(ballScore);
+    DROPLET_STATE(waterBallScore);
+    DROPLET_STATE(collectBallAnimator);
+    DROPLET_FIELD(testMode);
+    DROPLET_FIELD(ballsCollectedToWin);
+    DROPLET_FIELD(deathMenuAnim);
+    DROPLET_FIELD(deadWaterText);
+    DROPLET_STATE(canRevive);
+    DROPLET_FIELD(winMenuAnim);
+    DROPLET_FIELD(winWaterText);
+    DROPLET_FIELD(timerScript);
+    DROPLET_FIELD(CurrentLevelCount);
+    DROPLET_STATE(currentScenBuildIndex);
+    DROPLET_FIELD(pausePanelAnimator);
+    DROPLET_FIELD(pauseButtonAnimator);
+    DROPLET_FIELD(scoreObjectUI);
+    DROPLET_FIELD(pauseButton);
+    DROPLET_FIELD(plinkingTime);
+    DROPLET_FIELD(playerMeshRender);
+    DROPLET_FIELD(powerTimeText);
+    DROPLET_STATE(showPowerTime);
+    DROPLET_STATE(remainingPowerTime);
+    DROPLET_STATE(hasSuperPower);
+    DROPLET_STATE(hasAnyPower);
+    DROPLET_FIELD(cameraShake);
+    DROPLET_STATE(environmentSpawner);
+    DROPLET_STATE(revivePanelShown);
+    DROPLET_STATE(lossByHole);
+    DROPLET_STATE(fireBallHit);
+    DROPLET_OP(GetCoin);
+    DROPLET_OP(FireBallHit);
+    DROPLET_OP(OnDeath);
+    DROPLET_OP(OnWin);
+    DROPLET_OP(UpdateScore);
+    DROPLET_OP(CheckLevelWin);
+    DROPLET_OP(PauseGame);
+    DROPLET_OP(ResumeGame);
+    DROPLET_OP(MainMenuButton);
+    DROPLET_OP(onRestartButton);
+    DROPLET_OP(LoadNextLevelButton);
 }
 
 }  // namespace droplet

@@ -27,6 +27,9 @@ class CameraShake;
 // their panel in on the trigger "Dead".
 class GameManager : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<GameManager>& type);
+
     // Points one water ball is worth.
     static constexpr int WATER_BALL_AMOUNT = 5;
 

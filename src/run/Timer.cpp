@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -58,6 +59,16 @@ void Timer::Update() {
         if (PlayerMotor* motor = PlayerMotor::Instance.Get()) motor->PlayerDie();
         if (gm) gm->OnDeath();
     }
+}
+
+void Timer::Bind(Reflect<Timer>& type) {
+    DROPLET_FIELD(timeLeft);
+    DROPLET_STATE(initialtime);
+    DROPLET_FIELD(countDownText);
+    DROPLET_FIELD(timerSlider);
+    DROPLET_FIELD(sliderFillImage);
+    DROPLET_STATE(timeUp);
+    DROPLET_OP(StopTimer);
 }
 
 }  // namespace droplet

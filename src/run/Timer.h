@@ -15,6 +15,9 @@ class Image;
 // (empty), and kills the player when the time has run out.
 class Timer : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Timer>& type);
+
     // Whole seconds left; the designer sets the level's length (above 0).
     int timeLeft = 20;
     // timeLeft at the start; the slider shows timeLeft as a fraction of it.

@@ -1,6 +1,7 @@
 #include "sample/SceneTimer.h"
 
 #include "platform/core/Log.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -13,6 +14,13 @@ void SceneTimer::LoadNext() {
         world().scenes.LoadSceneAsync(nextScene);
     else
         world().scenes.LoadScene(nextScene);
+}
+
+void SceneTimer::Bind(Reflect<SceneTimer>& type) {
+    DROPLET_FIELD(delay);
+    DROPLET_FIELD(nextScene);
+    DROPLET_FIELD(background);
+    DROPLET_OP(LoadNext);
 }
 
 }  // namespace droplet

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -25,6 +26,13 @@ Routine Spawner::SpawnLoop() {
         ++spawned;
         world().Destroy(copy, lifetime);
     }
+}
+
+void Spawner::Bind(Reflect<Spawner>& type) {
+    DROPLET_FIELD(prefab);
+    DROPLET_FIELD(interval);
+    DROPLET_FIELD(lifetime);
+    DROPLET_FIELD(laneDistance);
 }
 
 }  // namespace droplet

@@ -9,6 +9,9 @@ namespace droplet {
 // object; each copy removes itself after lifetime seconds.
 class Spawner : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Spawner>& type);
+
     Ref<GameObject> prefab;
     float interval = 0.5f;
     float lifetime = 3.0f;

@@ -1,4 +1,5 @@
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 #include "sample/Spinner.h"
 
@@ -10,6 +11,11 @@ void Spinner::Update() {
     float radians = degreesPerSecond * 0.017453292f * world().time.deltaTime();
     Quat step = glm::normalize(Quat(1.0f, 0.0f, radians * 0.5f, 0.0f));
     transform().SetLocalRotation(step * transform().localRotation());
+}
+
+void Spinner::Bind(Reflect<Spinner>& type) {
+    DROPLET_FIELD(degreesPerSecond);
+    DROPLET_OP(Reverse);
 }
 
 }  // namespace droplet

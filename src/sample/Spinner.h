@@ -8,6 +8,9 @@ namespace droplet {
 // without trigonometry, so native and web runs agree bit for bit.
 class Spinner : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Spinner>& type);
+
     float degreesPerSecond = 90.0f;
 
     void Update() override;

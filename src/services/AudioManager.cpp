@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -97,6 +98,33 @@ void AudioManager::RandomizeSFX(const std::vector<std::string>& clips) {
     effects->pitch = pitch;
     effects->clip = clips[static_cast<size_t>(index)];
     effects->Play();
+}
+
+void SoundClips::Bind(Reflect<SoundClips>& type) {
+    DROPLET_FIELD(clip);
+    DROPLET_FIELD(clipName);
+    DROPLET_FIELD(Volume);
+    DROPLET_FIELD(PlayOnAwake);
+    DROPLET_FIELD(loopClip);
+    DROPLET_STATE(audioSource);
+}
+
+void AudioManager::Bind(Reflect<AudioManager>& type) {
+    DROPLET_STATIC(instance);
+    DROPLET_FIELD(soundClips);
+    DROPLET_FIELD(effectsSource);
+    DROPLET_FIELD(musicSource);
+    DROPLET_FIELD(lowPitchRange);
+    DROPLET_FIELD(highPitchRange);
+    DROPLET_STATE(audioListener);
+    DROPLET_OP(Play);
+    DROPLET_OP(StopSound);
+    DROPLET_OP(StopMainMusic);
+    DROPLET_OP(PlayMainMusic);
+    DROPLET_OP(StopAudioListner);
+    DROPLET_OP(StartAudioListner);
+    DROPLET_OP(SetMainMusicVolume);
+    DROPLET_OP(PlaySingle);
 }
 
 }  // namespace droplet

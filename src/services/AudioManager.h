@@ -12,6 +12,9 @@ class AudioListener;
 
 // One named sound of a scene's table, filled by the designer.
 struct SoundClips {
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<SoundClips>& type);
+
     std::string clip;          // clip library name (AudioClips) of the sound
     std::string clipName;      // lookup name, matched exactly (case-sensitive)
     float Volume = 1.0f;       // 0..1; values outside are bounded when the source is made
@@ -25,6 +28,9 @@ struct SoundClips {
 // registers as instance and a second one destroys its own object.
 class AudioManager : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<AudioManager>& type);
+
     // The scene's manager; empty once its object is gone.
     static inline Ref<AudioManager> instance;
 

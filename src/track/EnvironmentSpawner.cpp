@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -33,6 +34,11 @@ void EnvironmentSpawner::MoveRearmostToFront() {
     p.z += totalLength;
     piece->SetLocalPosition(p);
     piece->SetAsLastSibling();
+}
+
+void EnvironmentSpawner::Bind(Reflect<EnvironmentSpawner>& type) {
+    DROPLET_FIELD(totalLength);
+    DROPLET_STATE(IsScrolling);
 }
 
 }  // namespace droplet

@@ -13,6 +13,9 @@ class GameObject;
 // per level scene; the level run controller switches IsScrolling.
 class EnvironmentSpawner : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<EnvironmentSpawner>& type);
+
     // Length of the scenery row: how far a recycled piece moves in z.
     float totalLength = 0.0f;
     // Recycling on. Off until GameManager's first running frame; GameManager

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -41,6 +42,15 @@ void SceneGroundManager::ReuseChunck() {
     p.z += totalLength;
     chunk->SetLocalPosition(p);
     chunk->SetAsLastSibling();
+}
+
+void SceneGroundManager::Bind(Reflect<SceneGroundManager>& type) {
+    DROPLET_FIELD(distanceToChange);
+    DROPLET_FIELD(totalLength);
+    DROPLET_STATE(isScrolling);
+    DROPLET_FIELD(groundChuncksContainer);
+    DROPLET_FIELD(firstLevesl);
+    DROPLET_OP(ReuseChunck);
 }
 
 }  // namespace droplet

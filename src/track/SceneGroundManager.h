@@ -15,6 +15,9 @@ class GameObject;
 // controller switches isScrolling.
 class SceneGroundManager : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<SceneGroundManager>& type);
+
     // Moving settings.
     // Distance in z (world units) behind the player before the rearmost chunk moves.
     float distanceToChange = 100.0f;

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 #include "run/GameManager.h"
 
@@ -30,6 +31,10 @@ void WaterBallCollision::OnTriggerEnter(Collider& other) {
 
     if (Animator* a = anim.Get()) a->SetTrigger("Triggered");
     world().Destroy(&gameObject(), REMOVE_DELAY);
+}
+
+void WaterBallCollision::Bind(Reflect<WaterBallCollision>& type) {
+    DROPLET_FIELD(hitParticles);
 }
 
 }  // namespace droplet

@@ -15,6 +15,9 @@ class GameObject;
 // entry counts, including entries during that second.
 class WaterBallCollision : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<WaterBallCollision>& type);
+
     // Particles: effect template copied where the ball is collected; it is
     // expected to remove itself. May be unset (no effect).
     Ref<GameObject> hitParticles;

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 #include "track/WaterBallCollision.h"
 
@@ -122,6 +123,12 @@ std::vector<std::string> WaterBallSpawner::ValidateWaterBallGroups(const World& 
         problems.insert(problems.end(), more.begin(), more.end());
     }
     return problems;
+}
+
+void WaterBallSpawner::Bind(Reflect<WaterBallSpawner>& type) {
+    DROPLET_FIELD(maxBalls);
+    DROPLET_FIELD(chanceToSpawn);
+    DROPLET_FIELD(forSpawnAll);
 }
 
 }  // namespace droplet

@@ -17,6 +17,9 @@ class World;
 // hidden once when the component is created.
 class WaterBallSpawner : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<WaterBallSpawner>& type);
+
     // Exclusive upper bound of the random ball count; forSpawnAll shows
     // maxBalls - 1 balls. The group should have at least maxBalls - 1 children.
     int maxBalls = 5;

@@ -20,21 +20,27 @@ public:
     int count = 3;
     Vec3 where{1, 2, 3};
     std::string label = "Times Up";
+    int frames = 0;  // run-time state: counted by the gauge itself
+    void Update() override { ++frames; }
     void Bump() { ++count; }
     void Add(int n) { count += n; }
+
+    static void Bind(Reflect<Gauge>& type) {
+        DROPLET_FIELD(level);
+        DROPLET_FIELD(count);
+        DROPLET_FIELD(where);
+        DROPLET_FIELD(label);
+        DROPLET_STATE(frames);
+        DROPLET_STATIC(paused);
+        DROPLET_OP(Bump);
+        DROPLET_OP(Add);
+    }
 };
 
 class DriverTest : public HeadlessWorld {
 protected:
     void SetUp() override {
-        Reflect<Gauge>("TestGauge")
-            .Field("level", &Gauge::level)
-            .Field("count", &Gauge::count)
-            .Field("where", &Gauge::where)
-            .Field("label", &Gauge::label)
-            .Static("paused", &Gauge::paused)
-            .Op("Bump", &Gauge::Bump)
-            .Op("Add", &Gauge::Add);
+        RegisterType<Gauge>("TestGauge");
         GameObject* o = world().CreateGameObject("HUD");
         o->tag = "Player";
         o->AddComponent<Gauge>();
@@ -88,6 +94,19 @@ TEST_F(DriverTest, SetCallAndExpectChangeAndCheckTheScene) {
         << output;
 }
 
+// Scene files may not set run-time state; the driver, a debugging tool,
+// reads it and may set it.
+TEST_F(DriverTest, RunTimeStateIsReadAndSetLikeAField) {
+    EXPECT_EQ(Run("step 3\n"
+                  "expect Type:TestGauge.frames = 3\n"
+                  "set Name:HUD/TestGauge.frames 40\n"
+                  "step 2\n"
+                  "get Tag:Player/TestGauge.frames\n"),
+              0)
+        << output;
+    EXPECT_EQ(output, "Tag:Player/TestGauge.frames = 42\n");
+}
+
 TEST_F(DriverTest, StepsAndSecondsAdvanceGameTime) {
     ASSERT_EQ(Run("step 30\nseconds 1.5\n"), 0) << output;
     EXPECT_NEAR(world().time.time(), 2.0f, 1e-4f);
@@ -102,6 +121,12 @@ TEST_F(DriverTest, AFailedExpectationEndsTheRunWithExitOne) {
 class SwipeCounter : public Component {
 public:
     int left = 0, right = 0, up = 0, down = 0;
+    static void Bind(Reflect<SwipeCounter>& type) {
+        DROPLET_FIELD(left);
+        DROPLET_FIELD(right);
+        DROPLET_FIELD(up);
+        DROPLET_FIELD(down);
+    }
     void Update() override {
         MobileInput* in = MobileInput::Instance.Get();
         if (!in) return;
@@ -117,11 +142,7 @@ protected:
     void SetUp() override {
         DriverTest::SetUp();
         InputSystem::Main().Reset();
-        Reflect<SwipeCounter>("TestSwipeCounter")
-            .Field("left", &SwipeCounter::left)
-            .Field("right", &SwipeCounter::right)
-            .Field("up", &SwipeCounter::up)
-            .Field("down", &SwipeCounter::down);
+        RegisterType<SwipeCounter>("TestSwipeCounter");
         world().CreateGameObject("Input")->AddComponent<MobileInput>();
         world().CreateGameObject("Counter")->AddComponent<SwipeCounter>();
         StepFrames(1);

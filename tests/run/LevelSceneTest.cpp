@@ -5,7 +5,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerMotor.h"
@@ -26,7 +25,6 @@ namespace {
 class LevelSceneTest : public HeadlessWorld {
 protected:
     void SetUp() override {
-        RegisterRenderTypes();
         AnimatorSystem::Attach(world());
         AudioClips::Register("tone", AudioClip::FromFloat(std::vector<float>(4410, 0.1f), 1, 44100));
         ASSERT_TRUE(world().scenes.LoadBuildList(std::string(DROPLET_TEST_FIXTURES) + "/run"));

@@ -13,7 +13,6 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -43,7 +42,6 @@ struct LevelOptions {
 class RunFixture : public HeadlessWorld {
 protected:
     void SetUp() override {
-        RegisterRenderTypes();
         ASSERT_TRUE(world().scenes.LoadBuildList(std::string(DROPLET_TEST_FIXTURES) + "/run"));
         AnimatorSystem::Attach(world());
         audioOut = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());

@@ -9,7 +9,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/scene/World.h"
 #include "services/AudioManager.h"
 #include "support/HeadlessWorld.h"
@@ -22,7 +21,6 @@ namespace {
 class AudioManagerTest : public HeadlessWorld {
 protected:
     void SetUp() override {
-        RegisterRenderTypes();
         output = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
         world().stages.present = [this] { output->Update(world()); };
         AudioClips::Register("click", AudioClip::FromFloat(std::vector<float>(22050, 0.2f), 1, 44100));

@@ -1,49 +1,63 @@
 #include "app/registration/RegisterComponents.h"
 
-#include "menu/MenuTypes.h"
+#include "menu/LevelSelector.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/scene/Reflect.h"
-#include "player/PlayerTypes.h"
-#include "run/RunTypes.h"
+#include "player/CameraControl.h"
+#include "player/CameraMotor.h"
+#include "player/CameraShake.h"
+#include "player/FollowPlayer.h"
+#include "player/MobileInput.h"
+#include "player/PlayerMotor.h"
+#include "run/GameManager.h"
+#include "run/Timer.h"
 #include "sample/Mover.h"
 #include "sample/SceneTimer.h"
 #include "sample/SessionCounter.h"
 #include "sample/Spawner.h"
 #include "sample/Spinner.h"
-#include "services/ServicesTypes.h"
-#include "track/TrackTypes.h"
+#include "services/AudioManager.h"
+#include "track/EnvironmentSpawner.h"
+#include "track/SceneGroundManager.h"
+#include "track/WaterBallCollision.h"
+#include "track/WaterBallSpawner.h"
 
 namespace droplet {
 
-namespace {
-void RegisterSamples() {
-    Reflect<Spinner>("Spinner").Field("degreesPerSecond", &Spinner::degreesPerSecond).Op("Reverse", &Spinner::Reverse);
-    Reflect<Mover>("Mover").Field("velocity", &Mover::velocity);
-    Reflect<Spawner>("Spawner")
-        .Field("prefab", &Spawner::prefab)
-        .Field("interval", &Spawner::interval)
-        .Field("lifetime", &Spawner::lifetime)
-        .Field("laneDistance", &Spawner::laneDistance);
-    Reflect<SceneTimer>("SceneTimer")
-        .Field("delay", &SceneTimer::delay)
-        .Field("nextScene", &SceneTimer::nextScene)
-        .Field("background", &SceneTimer::background)
-        .Op("LoadNext", &SceneTimer::LoadNext);
-    Reflect<SessionCounter>("SessionCounter");
-}
-}  // namespace
-
 void RegisterGameTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     RegisterPlatformTypes();
-    RegisterSamples();
-    RegisterPlayerTypes();
-    RegisterTrackTypes();
-    RegisterRunTypes();
-    RegisterServicesTypes();
-    RegisterMenuTypes();
+
+    // The sample scenes.
+    RegisterType<Spinner>("Spinner");
+    RegisterType<Mover>("Mover");
+    RegisterType<Spawner>("Spawner");
+    RegisterType<SceneTimer>("SceneTimer");
+    RegisterType<SessionCounter>("SessionCounter");
+
+    // Player and camera.
+    RegisterType<PlayerMotor>("PlayerMotor");
+    RegisterType<MobileInput>("MobileInput");
+    RegisterType<CameraMotor>("CameraMotor");
+    RegisterType<CameraShake>("CameraShake");
+    RegisterType<FollowPlayer>("FollowPlayer");
+    RegisterType<CameraControl>("CameraControl");
+
+    // Track.
+    RegisterType<SceneGroundManager>("SceneGroundManager");
+    RegisterType<EnvironmentSpawner>("EnvironmentSpawner");
+    RegisterType<WaterBallSpawner>("WaterBallSpawner");
+    RegisterType<WaterBallCollision>("WaterBallCollision");
+
+    // Level run.
+    RegisterType<Timer>("Timer");
+    RegisterType<GameManager>("GameManager");
+
+    // Services.
+    RegisterType<SoundClips>("SoundClips");
+    RegisterType<AudioManager>("AudioManager");
+
+    // Menu.
+    RegisterType<LevelSelector>("LevelSelector");
 }
 
 }  // namespace droplet

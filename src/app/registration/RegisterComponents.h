@@ -2,8 +2,9 @@
 
 namespace droplet {
 
-// Registers every component and record type of the game with the reflection
-// table. Safe to call more than once.
+// Registers every component, record and enum type of the game with the
+// reflection table: the engine's (RegisterPlatformTypes), then the game's
+// list of types, each declared by its own Bind. A second call does nothing.
 void RegisterGameTypes();
 
 }  // namespace droplet

@@ -6,6 +6,7 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Tintable.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/scene/World.h"
@@ -72,7 +73,7 @@ bool Animator::Prepare() {
     ResetParameters();
     current = {};
     fading = false;
-    if (!Bind()) {
+    if (!BindTracks()) {
         status = Status::Failed;
         return false;
     }
@@ -95,7 +96,7 @@ void Animator::BindError(const std::string& where, const std::string& message) c
     Log::Write(ctrl->file() + ": " + where + ": " + message);
 }
 
-bool Animator::Bind() {
+bool Animator::BindTracks() {
     const auto& tracks = ctrl->tracks();
     bindings.assign(tracks.size(), {});
     eventTargets.assign(static_cast<size_t>(ctrl->eventCount()), {});
@@ -159,7 +160,7 @@ bool Animator::Bind() {
 
 void Animator::Rebind() {
     if (!ctrl) return;
-    const bool ok = Bind();
+    const bool ok = BindTracks();
     if (ok && status != Status::Ready) {
         status = Status::Ready;
         if (values.size() != ctrl->parameters().size()) ResetParameters();
@@ -506,6 +507,16 @@ void Animator::WriteTrack(const AnimTrack& track, TrackBinding& b, const Vec4& v
             break;
         }
     }
+}
+
+void Animator::Bind(Reflect<Animator>& type) {
+    DROPLET_FIELD(controller);
+    DROPLET_OP(SetTrigger);
+    DROPLET_OP(ResetTrigger);
+    DROPLET_OP(SetBoolTrue);
+    DROPLET_OP(SetBoolFalse);
+    DROPLET_OP(Play);
+    DROPLET_OP(Rebind);
 }
 
 }  // namespace droplet

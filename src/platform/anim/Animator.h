@@ -31,6 +31,9 @@ class Tintable;
 // is reported once and the animator does nothing.
 class Animator : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Animator>& type);
+
     Animator();
 
     // Designer field: the controller file, relative to the assets folder
@@ -113,7 +116,7 @@ private:
     };
 
     bool Prepare();
-    bool Bind();
+    bool BindTracks();
     void BindError(const std::string& where, const std::string& message) const;
     // Index of a parameter of the given type, or -1 after logging why.
     int Parameter(const std::string& name, AnimParameterType type, const char* call) const;

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
@@ -139,6 +140,20 @@ void AudioSource::Sync(AudioBackend& output, const Vec3& listenerPosition, const
     playing = output.IsPlaying(voice);
     position = playing ? output.Position(voice) : 0.0f;
     if (!playing) voice = {};
+}
+
+void AudioSource::Bind(Reflect<AudioSource>& type) {
+    DROPLET_FIELD(clip);
+    DROPLET_FIELD(volume);
+    DROPLET_FIELD(pitch);
+    DROPLET_FIELD(loop);
+    DROPLET_FIELD(playOnAwake);
+    DROPLET_FIELD(spatialBlend);
+    DROPLET_FIELD(minDistance);
+    DROPLET_FIELD(maxDistance);
+    DROPLET_OP(Play);
+    DROPLET_OP(Stop);
+    DROPLET_OP(PlayOneShot);
 }
 
 }  // namespace droplet

@@ -15,6 +15,9 @@ namespace droplet {
 // isPlaying and time read what the output last reported.
 class AudioSource : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<AudioSource>& type);
+
     // Designer fields.
     std::string clip;            // library name of the clip Play starts
     float volume = 1.0f;         // 0..1

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -81,6 +82,15 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
             if (comps[i]->isActiveAndEnabled()) comps[i]->OnControllerColliderHit(hit);
     }
     return flags;
+}
+
+void CharacterController::Bind(Reflect<CharacterController>& type) {
+    DROPLET_FIELD(center);
+    DROPLET_FIELD(height);
+    DROPLET_FIELD(radius);
+    DROPLET_FIELD(skinWidth);
+    DROPLET_FIELD(stepOffset);
+    DROPLET_FIELD(slopeLimit);
 }
 
 }  // namespace droplet

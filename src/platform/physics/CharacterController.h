@@ -24,6 +24,9 @@ struct ControllerColliderHit {
 // see it as the other side of their events.
 class CharacterController : public Collider {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<CharacterController>& type);
+
     float height = 2.0f;
     float radius = 0.5f;
     float skinWidth = 0.08f;

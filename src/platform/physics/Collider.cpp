@@ -5,6 +5,7 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -87,6 +88,26 @@ PhysicsShape CapsuleCollider::WorldShape() const {
     for (int i = 0; i < 3; ++i)
         if (i != std::clamp(direction, 0, 2)) across = std::max(across, std::fabs(scale[i]));
     return PhysicsShape::CapsuleAlong(t.TransformPoint(center), t.rotation() * axis, height * along, radius * across);
+}
+
+void BoxCollider::Bind(Reflect<BoxCollider>& type) {
+    DROPLET_FIELD(isTrigger);
+    DROPLET_FIELD(center);
+    DROPLET_FIELD(size);
+}
+
+void SphereCollider::Bind(Reflect<SphereCollider>& type) {
+    DROPLET_FIELD(isTrigger);
+    DROPLET_FIELD(center);
+    DROPLET_FIELD(radius);
+}
+
+void CapsuleCollider::Bind(Reflect<CapsuleCollider>& type) {
+    DROPLET_FIELD(isTrigger);
+    DROPLET_FIELD(center);
+    DROPLET_FIELD(radius);
+    DROPLET_FIELD(height);
+    DROPLET_FIELD(direction);
 }
 
 }  // namespace droplet

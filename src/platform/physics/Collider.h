@@ -50,6 +50,9 @@ protected:
 // An oriented box; size in local units (scaled by the transform).
 class BoxCollider : public Collider {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<BoxCollider>& type);
+
     Vec3 size{1, 1, 1};
     PhysicsShape WorldShape() const override;
 
@@ -60,6 +63,9 @@ protected:
 // A sphere; radius scaled by the largest axis of the transform's scale.
 class SphereCollider : public Collider {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<SphereCollider>& type);
+
     float radius = 0.5f;
     PhysicsShape WorldShape() const override;
 
@@ -70,6 +76,9 @@ protected:
 // A capsule along a local axis (0 x, 1 y, 2 z); height end to end.
 class CapsuleCollider : public Collider {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<CapsuleCollider>& type);
+
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;

@@ -7,7 +7,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -111,33 +110,5 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 Vec3 Physics::gravity(World& world) { return world.physics.world.GetGravity(); }
 
 void Physics::SetGravity(World& world, const Vec3& g) { world.physics.world.SetGravity(g); }
-
-void RegisterPhysicsTypes() {
-    Reflect<BoxCollider>("BoxCollider")
-        .Field("isTrigger", &BoxCollider::isTrigger)
-        .Field("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
-    Reflect<SphereCollider>("SphereCollider")
-        .Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("center", &SphereCollider::center)
-        .Field("radius", &SphereCollider::radius);
-    Reflect<CapsuleCollider>("CapsuleCollider")
-        .Field("isTrigger", &CapsuleCollider::isTrigger)
-        .Field("center", &CapsuleCollider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
-    Reflect<CharacterController>("CharacterController")
-        .Field("center", &CharacterController::center)
-        .Field("height", &CharacterController::height)
-        .Field("radius", &CharacterController::radius)
-        .Field("skinWidth", &CharacterController::skinWidth)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("slopeLimit", &CharacterController::slopeLimit);
-    Reflect<Rigidbody>("Rigidbody")
-        .Field("mass", &Rigidbody::mass)
-        .Field("restitution", &Rigidbody::restitution)
-        .Field("friction", &Rigidbody::friction);
-}
 
 }  // namespace droplet

@@ -52,7 +52,4 @@ public:
     static void Unregister(World& world, Rigidbody& b);
 };
 
-// Registers the physics components with the reflection table.
-void RegisterPhysicsTypes();
-
 }  // namespace droplet

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -65,6 +66,12 @@ void Rigidbody::WriteBack() {
     BodyPose pose = world().physics.world.GetBodyPose(bodyId);
     transform().SetPosition(pose.position);
     transform().SetRotation(pose.rotation);
+}
+
+void Rigidbody::Bind(Reflect<Rigidbody>& type) {
+    DROPLET_FIELD(mass);
+    DROPLET_FIELD(restitution);
+    DROPLET_FIELD(friction);
 }
 
 }  // namespace droplet

@@ -11,6 +11,9 @@ namespace droplet {
 // transform.
 class Rigidbody : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Rigidbody>& type);
+
     float mass = 1.0f;
     float restitution = 0.2f;
     float friction = 0.6f;

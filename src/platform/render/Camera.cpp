@@ -5,6 +5,7 @@
 #include "platform/app/Screen.h"
 #include "platform/render/RenderList.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
@@ -48,6 +49,21 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     Vec2 ndc = Vec2(clip) / w;
     return Vec3((ndc.x + 1.0f) * 0.5f * static_cast<float>(Screen::width()),
                 (ndc.y + 1.0f) * 0.5f * static_cast<float>(Screen::height()), view.z);
+}
+
+void Bind(ReflectEnum<CameraClear>& type) {
+    DROPLET_VALUE(Skybox);
+    DROPLET_VALUE(SolidColor);
+}
+
+void Camera::Bind(Reflect<Camera>& type) {
+    DROPLET_FIELD(fieldOfView);
+    DROPLET_FIELD(nearClipPlane);
+    DROPLET_FIELD(farClipPlane);
+    DROPLET_FIELD(clearFlags);
+    DROPLET_FIELD(backgroundColor);
+    DROPLET_FIELD(depth);
+    DROPLET_FIELD(cullingMask);
 }
 
 }  // namespace droplet

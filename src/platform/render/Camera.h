@@ -5,11 +5,16 @@
 
 namespace droplet {
 
+template <class E>
+class ReflectEnum;
+
 template <class T>
 class RenderList;
 
 // What a camera paints behind the scene.
 enum class CameraClear { Skybox, SolidColor };
+// The names scene files give the values (see Reflect.h).
+void Bind(ReflectEnum<CameraClear>& type);
 
 // A perspective view of the world from its object, looking along the
 // object's forward (+z) with its up (+y). The frame covers the whole screen
@@ -17,6 +22,9 @@ enum class CameraClear { Skybox, SolidColor };
 // draw in order of depth; the UI is drawn once on top of all of them.
 class Camera : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Camera>& type);
+
     float fieldOfView = 60.0f;     // vertical, degrees
     float nearClipPlane = 0.3f;    // world units
     float farClipPlane = 1000.0f;  // world units

@@ -12,6 +12,9 @@ class RenderList;
 // ambient light and fog live in RenderSettings.
 class Light : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Light>& type);
+
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
 

@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/scene/Reflect.h"
+
 namespace droplet {
 
 namespace {
@@ -105,6 +107,13 @@ void Material::SetTextureScale(const std::string& property, const Vec2& scale) {
 Vec2 Material::GetTextureScale(const std::string& property) const {
     const TextureSlot* t = FindSlot(property);
     return t ? t->scale : Vec2(1.0f);
+}
+
+void Bind(ReflectEnum<Shader>& type) {
+    DROPLET_VALUE(Lit);
+    DROPLET_VALUE(Unlit);
+    DROPLET_VALUE(Transparent);
+    DROPLET_VALUE(Sky);
 }
 
 }  // namespace droplet

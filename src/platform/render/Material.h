@@ -7,6 +7,9 @@
 
 namespace droplet {
 
+template <class E>
+class ReflectEnum;
+
 // The shader programs a material can use (GLSL ES 3.00, shared by native and
 // web builds).
 //   Lit          one directional light, ambient, distance fog; "_MainTex"
@@ -15,6 +18,8 @@ namespace droplet {
 //   Transparent  Lit, blended by alpha, drawn back to front after opaque
 //   Sky          the procedural sky behind everything (RenderSettings)
 enum class Shader { Lit, Unlit, Transparent, Sky };
+// The names scene files give the values (see Reflect.h).
+void Bind(ReflectEnum<Shader>& type);
 
 // A shader and its named properties: floats, colours, vectors and textures
 // (names of procedural textures, each with an offset and a scale of its

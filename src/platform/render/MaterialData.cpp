@@ -41,4 +41,41 @@ std::shared_ptr<Material> MaterialData::Shared() const {
     return made;
 }
 
+void FloatProperty::Bind(Reflect<FloatProperty>& type) {
+    DROPLET_FIELD(name);
+    DROPLET_FIELD(value);
+}
+
+void ColorProperty::Bind(Reflect<ColorProperty>& type) {
+    DROPLET_FIELD(name);
+    DROPLET_FIELD(value);
+}
+
+void VectorProperty::Bind(Reflect<VectorProperty>& type) {
+    DROPLET_FIELD(name);
+    DROPLET_FIELD(value);
+}
+
+void TextureProperty::Bind(Reflect<TextureProperty>& type) {
+    DROPLET_FIELD(name);
+    DROPLET_FIELD(texture);
+    DROPLET_FIELD(offset);
+    DROPLET_FIELD(scale);
+}
+
+void MaterialData::Bind(Reflect<MaterialData>& type) {
+    DROPLET_FIELD(shader);
+    DROPLET_FIELD(color);
+    DROPLET_FIELD(texture);
+    DROPLET_FIELD(textureScale);
+    DROPLET_FIELD(textureOffset);
+    DROPLET_FIELD(detailTexture);
+    DROPLET_FIELD(detailScale);
+    DROPLET_FIELD(detailOffset);
+    DROPLET_FIELD(floats);
+    DROPLET_FIELD(colors);
+    DROPLET_FIELD(vectors);
+    DROPLET_FIELD(textures);
+}
+
 }  // namespace droplet

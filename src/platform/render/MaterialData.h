@@ -8,20 +8,35 @@
 
 namespace droplet {
 
+template <class T>
+class Reflect;
+
 // Named extra properties of a material in scene data.
 struct FloatProperty {
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<FloatProperty>& type);
+
     std::string name;
     float value = 0.0f;
 };
 struct ColorProperty {
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<ColorProperty>& type);
+
     std::string name;
     Color value;
 };
 struct VectorProperty {
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<VectorProperty>& type);
+
     std::string name;
     Vec4 value{0, 0, 0, 0};
 };
 struct TextureProperty {
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<TextureProperty>& type);
+
     std::string name;
     std::string texture;
     Vec2 offset{0, 0};
@@ -35,6 +50,9 @@ struct TextureProperty {
 // Renderers whose data are equal share one Material (Shared()), so they
 // batch together; a renderer's material() makes its own copy on first use.
 struct MaterialData {
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<MaterialData>& type);
+
     Shader shader = Shader::Lit;
     Color color;                 // "_Color"
     std::string texture;         // "_MainTex"
@@ -51,7 +69,7 @@ struct MaterialData {
     // A fresh material with these properties.
     Material Build() const;
     // The material shared by all holders of equal data while any of them
-    // keeps it (needs the "Material" record registered: RegisterRenderTypes).
+    // keeps it (needs the "Material" record registered: RegisterPlatformTypes).
     std::shared_ptr<Material> Shared() const;
 };
 

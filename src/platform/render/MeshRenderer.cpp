@@ -2,6 +2,7 @@
 
 #include "platform/render/RenderList.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
@@ -72,5 +73,15 @@ Color MeshRenderer::GetTint() const {
 }
 
 void MeshRenderer::SetTint(const Color& c) { material().SetColor("_Color", c); }
+
+void MeshRenderer::Bind(Reflect<MeshRenderer>& type) {
+    DROPLET_FIELD(mesh);
+    DROPLET_FIELD(size);
+    DROPLET_FIELD(radius);
+    DROPLET_FIELD(height);
+    DROPLET_FIELD(tube);
+    DROPLET_FIELD(segments);
+    type.Field("material", &MeshRenderer::materialData);  // named for scene files
+}
 
 }  // namespace droplet

@@ -23,6 +23,9 @@ class RenderList;
 // use, so headless runs never build them.
 class MeshRenderer : public Component, public Tintable {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<MeshRenderer>& type);
+
     std::string mesh = "box";
     Vec3 size{0, 0, 0};
     float radius = 0.0f;

@@ -5,6 +5,7 @@
 
 #include "platform/render/RenderList.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
@@ -137,6 +138,38 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 float ParticleSystem::SizeOf(const Particle& p) const {
     float t = glm::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     return p.size * (1.0f + (endSizeFactor - 1.0f) * t);
+}
+
+void ParticleBurst::Bind(Reflect<ParticleBurst>& type) {
+    DROPLET_FIELD(time);
+    DROPLET_FIELD(count);
+}
+
+void ParticleSystem::Bind(Reflect<ParticleSystem>& type) {
+    DROPLET_FIELD(duration);
+    DROPLET_FIELD(looping);
+    DROPLET_FIELD(playOnAwake);
+    DROPLET_FIELD(startLifetime);
+    DROPLET_FIELD(startSpeed);
+    DROPLET_FIELD(startSize);
+    DROPLET_FIELD(endSizeFactor);
+    DROPLET_FIELD(startColor);
+    DROPLET_FIELD(endColor);
+    DROPLET_FIELD(gravityModifier);
+    DROPLET_FIELD(rateOverTime);
+    DROPLET_FIELD(bursts);
+    DROPLET_FIELD(maxParticles);
+    DROPLET_FIELD(shapeAngle);
+    DROPLET_FIELD(shapeRadius);
+    DROPLET_FIELD(worldSpace);
+    DROPLET_FIELD(texture);
+    DROPLET_FIELD(additive);
+    DROPLET_FIELD(removeWhenDone);
+    DROPLET_FIELD(seed);
+    DROPLET_OP(Play);
+    DROPLET_OP(Stop);
+    DROPLET_OP(Clear);
+    DROPLET_OP(Emit);
 }
 
 }  // namespace droplet

@@ -14,6 +14,9 @@ class RenderList;
 // A number of particles emitted at a time of each cycle (seconds from the
 // cycle's start).
 struct ParticleBurst {
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<ParticleBurst>& type);
+
     float time = 0.0f;
     int count = 10;
 };
@@ -39,6 +42,9 @@ struct Particle {
 // particle dies it removes its object if removeWhenDone is set.
 class ParticleSystem : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<ParticleSystem>& type);
+
     float duration = 1.0f;
     bool looping = true;
     bool playOnAwake = true;

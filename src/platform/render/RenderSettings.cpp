@@ -1,6 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
 #include "platform/render/RenderList.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
@@ -17,6 +18,15 @@ Material& RenderSettings::skyboxMaterial() {
 
 RenderSettings* RenderSettings::For(const World& world) {
     return RenderList<RenderSettings>::First(&world, [](RenderSettings&) { return true; });
+}
+
+void RenderSettings::Bind(Reflect<RenderSettings>& type) {
+    DROPLET_FIELD(ambientLight);
+    DROPLET_FIELD(fog);
+    DROPLET_FIELD(fogColor);
+    DROPLET_FIELD(fogStartDistance);
+    DROPLET_FIELD(fogEndDistance);
+    DROPLET_FIELD(skybox);
 }
 
 }  // namespace droplet

@@ -18,6 +18,9 @@ class World;
 // one of the world, and defaults (grey ambient, no fog, a blue sky) without.
 class RenderSettings : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<RenderSettings>& type);
+
     Color ambientLight{0.42f, 0.46f, 0.52f, 1.0f};
     bool fog = false;
     Color fogColor{0.72f, 0.82f, 0.92f, 1.0f};

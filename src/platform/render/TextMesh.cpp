@@ -1,10 +1,18 @@
 #include "platform/render/TextMesh.h"
 
 #include "platform/render/RenderList.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
 void TextMesh::OnEnable() { RenderList<TextMesh>::Add(this); }
 void TextMesh::OnDisable() { RenderList<TextMesh>::Remove(this); }
+
+void TextMesh::Bind(Reflect<TextMesh>& type) {
+    DROPLET_FIELD(text);
+    DROPLET_FIELD(characterSize);
+    DROPLET_FIELD(color);
+    DROPLET_FIELD(alignment);
+}
 
 }  // namespace droplet

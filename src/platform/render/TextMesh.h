@@ -17,6 +17,9 @@ class RenderList;
 // horizontally about it. Drawn from the TTF atlas, after opaque objects.
 class TextMesh : public Component, public Tintable {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<TextMesh>& type);
+
     std::string text;
     float characterSize = 1.0f;  // height of one line, world units (before scale)
     Color color{1, 1, 1, 1};

@@ -12,6 +12,8 @@ class World;
 struct TypeInfo;
 struct ControllerColliderHit;
 class Collider;
+template <class T>
+class Reflect;
 
 // Base of every behaviour. The world calls these at fixed points:
 //   Awake      once, when the object is first active (even if disabled)

@@ -14,6 +14,9 @@ struct LoadContext {
     std::string file;
     std::string path;  // JSON path of the value being read, e.g. /objects/0/components/1/speed
     std::vector<std::string>* errors = nullptr;
+    // Whether read-only run-time state may be written: never from scene
+    // files, and by the driver's set (a debugging tool).
+    bool allowState = false;
     // An object or component by id, or null.
     std::function<Object*(const std::string& id)> resolve;
     // A template object built from a prefab file, or null (the error is

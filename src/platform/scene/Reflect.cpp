@@ -8,6 +8,15 @@ const TypeInfo& RecordType(std::type_index id) {
     return *t;
 }
 
+void ReadField(const FieldInfo& field, void* self, const Json& j, LoadContext& ctx) {
+    if (field.readOnly && !ctx.allowState) {
+        ctx.Error(field.owner->name + "." + field.name +
+                  " is read-only: run-time state that the code sets; remove it from the file");
+        return;
+    }
+    field.read(self, j, ctx);
+}
+
 void ReadRecord(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) {
         ctx.Error("expected an object (" + type.name + "), got " + std::string(j.type_name()));
@@ -20,7 +29,7 @@ void ReadRecord(const TypeInfo& type, void* self, const Json& j, LoadContext& ct
             ctx.Error("unknown field '" + it.key() + "' of " + type.name);
             continue;
         }
-        f->read(self, it.value(), ctx);
+        ReadField(*f, self, it.value(), ctx);
     }
 }
 

@@ -1,10 +1,43 @@
 #pragma once
-// Registration of component and record types with their designer fields and
-// public operations, and the codecs that read, write and copy field values.
+// Registration of component, record and enum types with what scene files,
+// copies and the driver see of them, and the codecs that read, write and
+// copy field values.
 //
-//   Reflect<Spinner>("Spinner")
-//       .Field("degreesPerSecond", &Spinner::degreesPerSecond)
-//       .Op("Reverse", &Spinner::Reverse);
+// A class declares its members beside it, in a public static Bind (defined
+// in its own .cpp) that names each member once; one line in its layer's
+// list of types registers it (platform/app/PlatformTypes.cpp for the
+// engine, app/registration for the game):
+//
+//   class Lamp : public Component {
+//   public:
+//       static void Bind(Reflect<Lamp>& type);
+//       static inline Ref<Lamp> Main;
+//       float brightness = 1.0f;  // set by designers
+//       bool lit = false;         // set by the code
+//       void Toggle();
+//   };
+//
+//   void Lamp::Bind(Reflect<Lamp>& type) {
+//       DROPLET_STATIC(Main);        // the driver's Static:Lamp.Main
+//       DROPLET_FIELD(brightness);   // designer field: scene files set it
+//       DROPLET_STATE(lit);          // run-time state: read-only to scene files
+//       DROPLET_OP(Toggle);          // bindings, timed calls, the driver's call
+//   }
+//
+//   RegisterType<Lamp>("Lamp");
+//
+// A derived class starts its Bind with type.Base<Base>(); a member whose
+// scene name differs from its own is named in full:
+// type.Field("material", &MeshRenderer::materialData). Records (plain
+// structs) bind the same way. An enum names its values in a free Bind
+// beside it, registered before the types whose fields use it:
+//
+//   void Bind(ReflectEnum<TextAlign>& type) {
+//       DROPLET_VALUE(Left);
+//       DROPLET_VALUE(Center);
+//   }
+//
+//   RegisterEnum<TextAlign>();
 #include <cmath>
 #include <limits>
 #include <string>
@@ -29,9 +62,31 @@ template <class E>
 struct EnumNames {
     static inline std::vector<std::pair<std::string, E>> names;
 };
+
+// What an enum's Bind fills: the names of its values in scene files.
 template <class E>
-void ReflectEnum(std::vector<std::pair<std::string, E>> names) {
-    EnumNames<E>::names = std::move(names);
+class ReflectEnum {
+public:
+    using Class = E;
+
+    ReflectEnum& Value(const std::string& name, E value) {
+        EnumNames<E>::names.emplace_back(name, value);
+        return *this;
+    }
+
+private:
+    ReflectEnum() = default;
+    template <class U>
+    friend void RegisterEnum();
+};
+
+// Names the values of E through its Bind(ReflectEnum<E>&), once: a second
+// call does nothing. Register an enum before the types whose fields use it.
+template <class E>
+void RegisterEnum() {
+    if (!EnumNames<E>::names.empty()) return;
+    ReflectEnum<E> type;
+    Bind(type);
 }
 
 template <class V, class Enable = void>
@@ -39,6 +94,10 @@ struct Codec;
 
 // True for a finite value within float range.
 inline bool FitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(); }
+
+// Fills one field from data; reports read-only run-time state (unless ctx
+// allows it) instead of writing it.
+void ReadField(const FieldInfo& field, void* self, const Json& j, LoadContext& ctx);
 
 // Records: registered structs, read from JSON objects field by field.
 void ReadRecord(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx);
@@ -244,21 +303,12 @@ struct Codec<Binding> {
     static void Copy(Binding& d, const Binding& s, const CopyContext& c);
 };
 
+// What a class's Bind fills: its fields, run-time state, statics and
+// operations. Made only by RegisterType.
 template <class T>
 class Reflect {
 public:
-    explicit Reflect(const std::string& name) : info(TypeRegistry::Add(name, typeid(T))) {
-        if constexpr (std::is_base_of_v<Component, T>) {
-            info.isComponent = true;
-            if constexpr (!std::is_abstract_v<T>)
-                info.create = [] {
-                    auto c = std::make_unique<T>();
-                    SetComponentFlags(*c, {OverridesUpdate<T>(), OverridesLateUpdate<T>()});
-                    return std::unique_ptr<Component>(std::move(c));
-                };
-            info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
-        }
-    }
+    using Class = T;
 
     // Fields and operations of B (registered before) belong to T too.
     template <class B>
@@ -268,22 +318,20 @@ public:
         return *this;
     }
 
-    // The member may be declared in a base class of T.
+    // A designer field: scene files and prefab overrides set it, copies
+    // carry it, the driver reads and sets it. The member may be declared in
+    // a base class of T.
     template <class V, class B>
     Reflect& Field(const std::string& name, V B::*member) {
-        static_assert(std::is_base_of_v<B, T>, "the field belongs to another type");
-        FieldInfo f;
-        f.name = name;
-        f.owner = &info;
-        f.read = [member](void* self, const Json& j, LoadContext& ctx) {
-            Codec<V>::Read(static_cast<T*>(self)->*member, j, ctx);
-        };
-        f.write = [member](const void* self) { return Codec<V>::Write(static_cast<const T*>(self)->*member); };
-        f.copy = [member](void* d, const void* s, const CopyContext& ctx) {
-            Codec<V>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, ctx);
-        };
-        info.fields.push_back(std::move(f));
-        return *this;
+        return AddField(name, member, false);
+    }
+
+    // Run-time state that the code sets: like a field, except that a scene
+    // file that sets it fails to load (read-only). Copies carry it and the
+    // driver reads and sets it.
+    template <class V, class B>
+    Reflect& State(const std::string& name, V B::*member) {
+        return AddField(name, member, true);
     }
 
     // A static member, read and written by the driver and tests (never by
@@ -329,6 +377,41 @@ public:
     }
 
 private:
+    explicit Reflect(const std::string& name) : info(TypeRegistry::Add(name, typeid(T))) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            info.isComponent = true;
+            if constexpr (!std::is_abstract_v<T>)
+                info.create = [] {
+                    auto c = std::make_unique<T>();
+                    SetComponentFlags(*c, {OverridesUpdate<T>(), OverridesLateUpdate<T>()});
+                    return std::unique_ptr<Component>(std::move(c));
+                };
+            info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        }
+    }
+    template <class U>
+    friend void RegisterType(const std::string& name);
+
+    template <class V, class B>
+    Reflect& AddField(const std::string& name, V B::*member, bool readOnly) {
+        static_assert(std::is_base_of_v<B, T>, "the field belongs to another type");
+        if constexpr (std::is_enum_v<V>)
+            DROPLET_ASSERT(!EnumNames<V>::names.empty(), "register the field's enum before the type");
+        FieldInfo f;
+        f.name = name;
+        f.owner = &info;
+        f.readOnly = readOnly;
+        f.read = [member](void* self, const Json& j, LoadContext& ctx) {
+            Codec<V>::Read(static_cast<T*>(self)->*member, j, ctx);
+        };
+        f.write = [member](const void* self) { return Codec<V>::Write(static_cast<const T*>(self)->*member); };
+        f.copy = [member](void* d, const void* s, const CopyContext& ctx) {
+            Codec<V>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, ctx);
+        };
+        info.fields.push_back(std::move(f));
+        return *this;
+    }
+
     template <class F>
     Reflect& AddOp(const std::string& name, ArgKind arg, F&& call) {
         OperationInfo op;
@@ -342,5 +425,28 @@ private:
 
     TypeInfo& info;
 };
+
+// Registers T under the name scene files use, once: its public static
+// Bind(Reflect<T>&), if it declares one, fills in what scene files, copies
+// and the driver see. A second call does nothing.
+template <class T>
+void RegisterType(const std::string& name) {
+    if (TypeRegistry::Find<T>()) return;
+    Reflect<T> type(name);
+    if constexpr (requires { T::Bind(type); }) T::Bind(type);
+}
+
+// The class that the builder `type` of a Bind describes.
+template <class Builder>
+using BoundClass = typename std::remove_reference_t<Builder>::Class;
+
+// Inside a Bind whose builder is called `type`: each names a member of the
+// class once, and registers it under that name.
+#define DROPLET_FIELD(member) type.Field(#member, &::droplet::BoundClass<decltype(type)>::member)
+#define DROPLET_STATE(member) type.State(#member, &::droplet::BoundClass<decltype(type)>::member)
+#define DROPLET_STATIC(member) type.Static(#member, &::droplet::BoundClass<decltype(type)>::member)
+#define DROPLET_OP(member) type.Op(#member, &::droplet::BoundClass<decltype(type)>::member)
+// Inside an enum's Bind: a value under its own name.
+#define DROPLET_VALUE(value) type.Value(#value, ::droplet::BoundClass<decltype(type)>::value)
 
 }  // namespace droplet

@@ -386,7 +386,7 @@ private:
                     ctx.Error("unknown field '" + key + "' of " + type->name);
                     continue;
                 }
-                f->read(f->owner->self(p.component), it.value(), ctx);
+                ReadField(*f, f->owner->self(p.component), it.value(), ctx);
             }
         }
     }

@@ -41,8 +41,7 @@ std::vector<std::unique_ptr<TypeInfo>>& TypeRegistry::Types() {
 }
 
 TypeInfo& TypeRegistry::Add(const std::string& name, std::type_index id) {
-    for (auto& t : Types())
-        if (t->id == id) return *t;  // registering twice is harmless
+    DROPLET_ASSERT(Find(id) == nullptr, "a type registered twice (RegisterType<T> registers once)");
     DROPLET_ASSERT(Find(name) == nullptr, "two types registered under one name");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;

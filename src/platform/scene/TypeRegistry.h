@@ -22,10 +22,12 @@ struct CopyContext {
     std::function<Object*(Object*)> remap;
 };
 
-// A designer field of a registered type.
+// A field of a registered type: a designer field, or run-time state that
+// the code sets (read-only to scene files).
 struct FieldInfo {
     std::string name;
     const TypeInfo* owner = nullptr;  // the type that declares the field
+    bool readOnly = false;            // run-time state: scene files may not set it
     // Fills the field from scene data; reports problems through ctx.
     std::function<void(void* self, const nlohmann::json& value, LoadContext& ctx)> read;
     // The field's value as data (references as the target's name).
@@ -67,9 +69,10 @@ struct TypeInfo {
 };
 
 // The reflection table: every component type and record type, registered
-// once at start-up through Reflect<T>.
+// once at start-up through RegisterType<T> (see Reflect.h).
 class TypeRegistry {
 public:
+    // A new entry; RegisterType<T> makes one per type.
     static TypeInfo& Add(const std::string& name, std::type_index id);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index id);

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/scene/Reflect.h"
+
 namespace droplet {
 
 void Button::Click() {
@@ -8,6 +10,12 @@ void Button::Click() {
     std::vector<Binding> calls = onClick;
     for (const Binding& b : calls) b.Invoke();
     clicked.Invoke();
+}
+
+void Button::Bind(Reflect<Button>& type) {
+    type.Base<Selectable>();
+    DROPLET_FIELD(onClick);
+    DROPLET_OP(Click);
 }
 
 }  // namespace droplet

@@ -12,6 +12,9 @@ namespace droplet {
 // listeners added in code to clicked.
 class Button : public Selectable {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Button>& type);
+
     std::vector<Binding> onClick;
     UiEvent<> clicked;
 

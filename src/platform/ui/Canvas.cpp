@@ -6,6 +6,7 @@
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
@@ -75,6 +76,13 @@ std::vector<Canvas*> Canvas::Sorted(const World& world) {
         return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->enableSerial < b->enableSerial;
     });
     return out;
+}
+
+void Canvas::Bind(Reflect<Canvas>& type) {
+    DROPLET_FIELD(referenceResolution);
+    DROPLET_FIELD(matchWidthOrHeight);
+    DROPLET_FIELD(fitSafeArea);
+    DROPLET_FIELD(sortOrder);
 }
 
 }  // namespace droplet

@@ -25,6 +25,9 @@ class World;
 // container of the outer one.
 class Canvas : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Canvas>& type);
+
     Vec2 referenceResolution{1080, 1920};  // reference pixels
     float matchWidthOrHeight = 0.5f;       // 0 width .. 1 height (clamped)
     bool fitSafeArea = true;

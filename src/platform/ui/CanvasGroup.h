@@ -11,6 +11,9 @@ namespace droplet {
 // reaches whatever lies below. A disabled group has no effect.
 class CanvasGroup : public Component, public Tintable {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<CanvasGroup>& type);
+
     float alpha = 1.0f;  // 0..1
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -18,6 +18,9 @@ Color MultiplyColors(const Color& a, const Color& b);
 // whether or not it belongs to something clickable.
 class Graphic : public Component, public Tintable {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Graphic>& type);
+
     Color color;
     bool raycastTarget = true;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Reflect.h"
+
 namespace droplet {
 
 void Image::AppendDrawItems(const UiRect& rect, Vec2, const Color& finalColor, UiDrawList& out) const {
@@ -19,6 +21,19 @@ void Image::AppendDrawItems(const UiRect& rect, Vec2, const Color& finalColor, U
     }
     if (!(item.quad.max.x > item.quad.min.x && item.quad.max.y > item.quad.min.y)) return;
     out.items.push_back(std::move(item));
+}
+
+void Bind(ReflectEnum<Image::Type>& type) {
+    DROPLET_VALUE(Simple);
+    DROPLET_VALUE(Filled);
+}
+
+void Image::Bind(Reflect<Image>& type) {
+    type.Base<Graphic>();
+    DROPLET_FIELD(sprite);
+    DROPLET_FIELD(type);
+    DROPLET_FIELD(fillAmount);
+    DROPLET_OP(SetFillAmount);
 }
 
 }  // namespace droplet

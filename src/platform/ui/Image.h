@@ -5,11 +5,17 @@
 
 namespace droplet {
 
+template <class E>
+class ReflectEnum;
+
 // A coloured rectangle, optionally showing a procedural sprite (by name;
 // empty = plain colour). A Filled image shows the left fillAmount (0..1,
 // clamped) of its rectangle and of its sprite: bars and timers.
 class Image : public Graphic {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Image>& type);
+
     enum class Type { Simple, Filled };
 
     std::string sprite;
@@ -21,5 +27,8 @@ public:
     // Nothing when the visible part has no area.
     void AppendDrawItems(const UiRect& rect, Vec2 scale, const Color& finalColor, UiDrawList& out) const override;
 };
+
+// The names scene files give the values (see Reflect.h).
+void Bind(ReflectEnum<Image::Type>& type);
 
 }  // namespace droplet

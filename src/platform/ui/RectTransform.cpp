@@ -6,6 +6,7 @@
 
 #include "platform/app/Screen.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Canvas.h"
 
 namespace droplet {
@@ -61,6 +62,14 @@ Vec2 RectTransform::screenScale() const {
     Vec2 scale;
     LayoutFromCanvas(rect, scale);
     return scale;
+}
+
+void RectTransform::Bind(Reflect<RectTransform>& type) {
+    DROPLET_FIELD(anchorMin);
+    DROPLET_FIELD(anchorMax);
+    DROPLET_FIELD(pivot);
+    DROPLET_FIELD(anchoredPosition);
+    DROPLET_FIELD(sizeDelta);
 }
 
 }  // namespace droplet

@@ -23,6 +23,9 @@ class Canvas;
 // Rotation and z are ignored. A negative size counts as zero.
 class RectTransform : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<RectTransform>& type);
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

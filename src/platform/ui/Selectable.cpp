@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
@@ -64,6 +65,13 @@ void Selectable::SetPointerState(bool hover, bool pressed) {
     hovered = hover;
     pressedOver = pressed;
     RefreshState();
+}
+
+void Selectable::Bind(Reflect<Selectable>& type) {
+    DROPLET_FIELD(interactable);
+    DROPLET_FIELD(targetGraphic);
+    DROPLET_FIELD(colors);
+    DROPLET_OP(SetInteractable);
 }
 
 }  // namespace droplet

@@ -17,6 +17,9 @@ class EventSystem;
 // interactable, show the same frame).
 class Selectable : public Component {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Selectable>& type);
+
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;

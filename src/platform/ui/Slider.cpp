@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/RectTransform.h"
 
 namespace droplet {
@@ -56,6 +57,15 @@ void Slider::DragTo(Vec2 position) {
     if (!(track.width() > 0)) return;
     float t = std::clamp((position.x - track.min.x) / track.width(), 0.0f, 1.0f);
     SetValue(minValue + t * (maxValue - minValue));
+}
+
+void Slider::Bind(Reflect<Slider>& type) {
+    type.Base<Selectable>();
+    DROPLET_FIELD(minValue);
+    DROPLET_FIELD(maxValue);
+    DROPLET_FIELD(value);
+    DROPLET_FIELD(fillRect);
+    DROPLET_OP(SetValue);
 }
 
 }  // namespace droplet

@@ -15,6 +15,9 @@ class RectTransform;
 // Values are clamped; a range with maxValue <= minValue reads as minValue.
 class Slider : public Selectable {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Slider>& type);
+
     float minValue = 0.0f;
     float maxValue = 1.0f;
     float value = 0.0f;

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/scene/Reflect.h"
+
 namespace droplet {
 
 void Text::AppendDrawItems(const UiRect& rect, Vec2 scale, const Color& finalColor, UiDrawList& out) const {
@@ -13,6 +15,14 @@ void Text::AppendDrawItems(const UiRect& rect, Vec2 scale, const Color& finalCol
     item.text.color = finalColor;
     item.text.align = alignment;
     out.items.push_back(std::move(item));
+}
+
+void Text::Bind(Reflect<Text>& type) {
+    type.Base<Graphic>();
+    DROPLET_FIELD(text);
+    DROPLET_FIELD(fontSize);
+    DROPLET_FIELD(alignment);
+    DROPLET_OP(SetText);
 }
 
 }  // namespace droplet

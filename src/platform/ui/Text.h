@@ -10,6 +10,9 @@ namespace droplet {
 // reference pixels (scaled with the canvas).
 class Text : public Graphic {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Text>& type);
+
     std::string text;
     float fontSize = 32.0f;
     TextAlign alignment = TextAlign::Center;

@@ -1,5 +1,6 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Graphic.h"
 
 namespace droplet {
@@ -19,6 +20,14 @@ void Toggle::SetIsOnWithoutNotify(bool value) {
 
 void Toggle::RefreshVisuals() {
     if (Graphic* check = graphic.Get(); check && check->enabled() != isOn) check->SetEnabled(isOn);
+}
+
+void Toggle::Bind(Reflect<Toggle>& type) {
+    type.Base<Selectable>();
+    DROPLET_FIELD(isOn);
+    DROPLET_FIELD(graphic);
+    DROPLET_FIELD(onValueChanged);
+    DROPLET_OP(SetIsOn);
 }
 
 }  // namespace droplet

@@ -14,6 +14,9 @@ namespace droplet {
 // in code show by the next LateUpdate; they notify no one).
 class Toggle : public Selectable {
 public:
+    // What scene files and the driver see of it (see Reflect.h).
+    static void Bind(Reflect<Toggle>& type);
+
     bool isOn = false;
     Ref<Graphic> graphic;  // the checkmark
     std::vector<Binding> onValueChanged;

@@ -6,6 +6,9 @@
 
 namespace droplet {
 
+template <class E>
+class ReflectEnum;
+
 // What the interface wants drawn this frame, in screen pixels (origin
 // bottom-left), back to front. The UI builds it; the renderer (or a test)
 // consumes it, so widget behaviour never depends on drawing.
@@ -19,6 +22,8 @@ struct UiQuad {
 };
 
 enum class TextAlign { Left, Center, Right };
+// The names scene files give the values (see Reflect.h).
+void Bind(ReflectEnum<TextAlign>& type);
 
 struct UiText {
     std::string text;

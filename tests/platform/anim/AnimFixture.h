@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/AnimTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/scene/Reflect.h"
@@ -33,6 +32,10 @@ class EventProbe : public Component {
 public:
     int pings = 0;
     std::vector<std::string>* journal = nullptr;
+    static void Bind(Reflect<EventProbe>& type) {
+        DROPLET_OP(Ping);
+        DROPLET_OP(Note);
+    }
     void Ping() { ++pings; }
     void Note(const std::string& text) {
         if (journal) journal->push_back(gameObject().name + ":" + text);
@@ -44,14 +47,9 @@ public:
 class AnimFixture : public HeadlessWorld {
 protected:
     void SetUp() override {
-        RegisterAnimTypes();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            Reflect<TintProbe>("TestTintProbe");
-            Reflect<SecondTint>("TestSecondTint");
-            Reflect<EventProbe>("TestEventProbe").Op("Ping", &EventProbe::Ping).Op("Note", &EventProbe::Note);
-        }
+        RegisterType<TintProbe>("TestTintProbe");
+        RegisterType<SecondTint>("TestSecondTint");
+        RegisterType<EventProbe>("TestEventProbe");
         AnimatorSystem::Attach(world());
         ASSERT_TRUE(world().scenes.LoadBuildList(std::string(DROPLET_TEST_FIXTURES) + "/anim"));
         log().Clear();

@@ -11,12 +11,13 @@ class Ticker : public Component {
 public:
     int ticks = 0;
     void Tick() { ++ticks; }
+    static void Bind(Reflect<Ticker>& type) { DROPLET_OP(Tick); }
 };
 
 class InvokeTest : public HeadlessWorld {
 protected:
     void SetUp() override {
-        Reflect<Ticker>("TestTicker").Op("Tick", &Ticker::Tick);
+        RegisterType<Ticker>("TestTicker");
         ticker = world().CreateGameObject("t")->AddComponent<Ticker>();
     }
     Ticker* ticker = nullptr;

@@ -51,7 +51,7 @@ public:
 class LifecycleTest : public HeadlessWorld {
 protected:
     void SetUp() override {
-        Reflect<Recorder>("TestRecorder");
+        RegisterType<Recorder>("TestRecorder");
         events.clear();
     }
     std::vector<std::string> Take() {
@@ -218,7 +218,7 @@ public:
 };
 
 TEST_F(LifecycleTest, EveryAwakeOfALoadedSceneRunsBeforeAnyStart) {
-    Reflect<OrderProbe>("TestOrderProbe");
+    RegisterType<OrderProbe>("TestOrderProbe");
     std::string text = R"({"objects": [
         {"name": "a", "components": [{"type": "TestOrderProbe"}]},
         {"name": "b", "components": [{"type": "TestOrderProbe"}],
@@ -247,7 +247,7 @@ public:
 };
 
 TEST_F(LifecycleTest, AnAwakeFindsObjectsLaterInTheSceneFile) {
-    Reflect<EarlyFinder>("TestEarlyFinder");
+    RegisterType<EarlyFinder>("TestEarlyFinder");
     std::string text = R"({"objects": [
         {"name": "first", "components": [{"type": "TestEarlyFinder"}]},
         {"name": "later", "tag": "ground"}]})";

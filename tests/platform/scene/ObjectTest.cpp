@@ -12,16 +12,21 @@ public:
     Ref<GameObject> target;
     Ref<Holder> peer;
     float value = 1.0f;
-    int notCopied = 0;  // not a designer field
+    int hits = 0;       // run-time state
+    int notCopied = 0;  // not registered
+
+    static void Bind(Reflect<Holder>& type) {
+        DROPLET_FIELD(target);
+        DROPLET_FIELD(peer);
+        DROPLET_FIELD(value);
+        DROPLET_STATE(hits);
+    }
 };
 
 class ObjectTest : public HeadlessWorld {
 protected:
     void SetUp() override {
-        Reflect<Holder>("TestHolder")
-            .Field("target", &Holder::target)
-            .Field("peer", &Holder::peer)
-            .Field("value", &Holder::value);
+        RegisterType<Holder>("TestHolder");
     }
 };
 
@@ -49,6 +54,7 @@ TEST_F(ObjectTest, CopyingATemplateCopiesTheTreeAndPointsInnerReferencesIntoTheC
     h->target = child;
     h->peer = hc;
     h->value = 7.5f;
+    h->hits = 4;
     h->notCopied = 3;
     hc->target = outside;
 
@@ -63,6 +69,7 @@ TEST_F(ObjectTest, CopyingATemplateCopiesTheTreeAndPointsInnerReferencesIntoTheC
     auto* ch = copy->GetComponent<Holder>();
     ASSERT_NE(ch, nullptr);
     EXPECT_EQ(ch->value, 7.5f);
+    EXPECT_EQ(ch->hits, 4) << "run-time state is copied like a designer field";
     EXPECT_EQ(ch->notCopied, 0);
     EXPECT_EQ(ch->target.Get(), copyChild);                     // into the copy
     EXPECT_EQ(ch->peer.Get(), copyChild->GetComponent<Holder>());  // into the copy

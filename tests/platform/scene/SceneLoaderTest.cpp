@@ -36,31 +36,29 @@ public:
     bool awoke = false;
     int enables = 0;
 
+    static void Bind(Reflect<TestLoaderProbe>& type) {
+        DROPLET_FIELD(speed);
+        DROPLET_FIELD(count);
+        DROPLET_FIELD(flag);
+        DROPLET_FIELD(label);
+        DROPLET_FIELD(offset);
+        DROPLET_FIELD(other);
+        type.Field("template", &TestLoaderProbe::templateObject);
+        DROPLET_FIELD(spinner);
+        DROPLET_FIELD(onPress);
+        DROPLET_STATE(awoke);
+        DROPLET_STATE(enables);
+        DROPLET_OP(Poke);
+        DROPLET_OP(SetCount);
+        DROPLET_OP(Rename);
+    }
+
     void Awake() override { awoke = true; }
     void OnEnable() override { ++enables; }
     void Poke() { ++count; }
     void SetCount(int n) { count = n; }
     void Rename(const std::string& text) { label = text; }
 };
-
-void RegisterTestTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Reflect<TestLoaderProbe>("TestLoaderProbe")
-        .Field("speed", &TestLoaderProbe::speed)
-        .Field("count", &TestLoaderProbe::count)
-        .Field("flag", &TestLoaderProbe::flag)
-        .Field("label", &TestLoaderProbe::label)
-        .Field("offset", &TestLoaderProbe::offset)
-        .Field("other", &TestLoaderProbe::other)
-        .Field("template", &TestLoaderProbe::templateObject)
-        .Field("spinner", &TestLoaderProbe::spinner)
-        .Field("onPress", &TestLoaderProbe::onPress)
-        .Op("Poke", &TestLoaderProbe::Poke)
-        .Op("SetCount", &TestLoaderProbe::SetCount)
-        .Op("Rename", &TestLoaderProbe::Rename);
-}
 
 const std::string LOADER_ASSETS = std::string(DROPLET_TEST_FIXTURES) + "/loader";
 
@@ -89,7 +87,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 class SceneLoaderTest : public test::HeadlessWorld {
 protected:
-    SceneLoaderTest() { RegisterTestTypes(); }
+    SceneLoaderTest() { RegisterType<TestLoaderProbe>("TestLoaderProbe"); }
 
     // Loads text as "file" into a new scene; the scene is discarded on failure.
     Scene* Load(const std::string& text, std::vector<std::string>& errors, const std::string& file = "scene.json") {
@@ -177,6 +175,14 @@ const BrokenCase BROKEN[] = {
     {"error in a grandchild",
      "{\"objects\": [{\"children\": [{}, {\"children\": [{\"components\": [{\"type\": \"Spinner\", \"speeed\": 1}]}]}]}]}",
      "scene.json: /objects/0/children/1/children/0/components/0/speeed: unknown field 'speeed' of Spinner"},
+    {"run-time state set beside a designer field",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"count\": 2, \"awoke\": true}]}]}",
+     "scene.json: /objects/0/components/0/awoke: TestLoaderProbe.awoke is read-only: run-time state that the code "
+     "sets; remove it from the file"},
+    {"run-time state in a prefab override",
+     "{\"objects\": [{\"prefab\": \"linked.json\", \"overrides\": [{\"components\": [{\"type\": "
+     "\"TestLoaderProbe\", \"enables\": 2}]}]}]}",
+     "scene.json: /objects/0/overrides/0/components/0/enables: TestLoaderProbe.enables is read-only"},
     {"dangling reference",
      "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"other\": \"ghost\"}]}]}",
      "scene.json: /objects/0/components/0/other: no object or component has the id 'ghost'"},

@@ -12,19 +12,17 @@ class UiProbe : public Component {
 public:
     std::vector<std::string> calls;
 
+    static void Bind(Reflect<UiProbe>& type) {
+        DROPLET_OP(Poke);
+        DROPLET_OP(Add);
+        DROPLET_OP(Flag);
+    }
+
     void Poke() { calls.push_back("Poke"); }
     void Add(int amount) { calls.push_back("Add " + std::to_string(amount)); }
     void Flag(bool on) { calls.push_back(on ? "Flag on" : "Flag off"); }
 };
 
-inline void RegisterUiProbe() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Reflect<UiProbe>("TestUiProbe")
-        .Op("Poke", &UiProbe::Poke)
-        .Op("Add", &UiProbe::Add)
-        .Op("Flag", &UiProbe::Flag);
-}
+inline void RegisterUiProbe() { RegisterType<UiProbe>("TestUiProbe"); }
 
 }  // namespace droplet::test
