@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/RenderContent.h"
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderDevice.h"

@@ -9,7 +9,7 @@
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
-#include "platform/ui/UiDrawList.h"
+#include "platform/render/UiDrawList.h"
 
 namespace droplet::test {
 namespace {

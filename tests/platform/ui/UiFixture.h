@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/GameObject.h"
