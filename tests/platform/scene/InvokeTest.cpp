@@ -2,7 +2,7 @@
 
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 namespace {
@@ -13,7 +13,7 @@ public:
     void Tick() { ++ticks; }
 };
 
-class InvokeTest : public HeadlessWorld {
+class InvokeTest : public EngineWorld {
 protected:
     void SetUp() override {
         Reflect<Ticker>("TestTicker").Op("Tick", &Ticker::Tick);

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 namespace {
@@ -15,7 +15,7 @@ public:
     int notCopied = 0;  // not a designer field
 };
 
-class ObjectTest : public HeadlessWorld {
+class ObjectTest : public EngineWorld {
 protected:
     void SetUp() override {
         Reflect<Holder>("TestHolder")
