@@ -116,7 +116,7 @@ int Commands::Headless(const Options& opts) {
     World world(opts.seed);
     if (opts.stats) {
         renderer.Init(opts.assets);
-        renderer.Attach(world);
+        AttachDrawing(world, renderer);
     }
     if (!opts.screenshot.empty()) std::fprintf(stderr, "droplet: --screenshot needs a window; ignored with --headless\n");
     // Input comes only from a replay here; --record writes what was applied.

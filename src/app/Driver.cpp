@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/DriverPath.h"
-#include "platform/app/Screen.h"
 #include "platform/core/Format.h"
+#include "platform/core/Screen.h"
 #include "platform/scene/World.h"
 
 namespace droplet {

@@ -92,8 +92,7 @@ TEST_F(LevelSelectorTest, AShortOverlayListOpensTheButtonsWithoutOverlayToo) {
 }
 
 TEST_F(LevelSelectorTest, SelectionLoadsTheSceneAtTheEndOfTheFrame) {
-    ASSERT_TRUE(world().scenes.LoadBuildList(std::string(DROPLET_TEST_FIXTURES) + "/manager"));
-    ASSERT_TRUE(world().scenes.LoadSceneNow(0));
+    ASSERT_TRUE(LoadTestScene(0));  // the engine tests' build: 0 Alpha, 1 Beta
     BuildList();
     StepFrames(1);
 

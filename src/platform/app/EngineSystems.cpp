@@ -6,7 +6,9 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace droplet {
 
@@ -29,6 +31,12 @@ void AttachEngineSystems(World& world, SoundOutput sound) {
     Physics::Attach(world);
     AnimatorSystem::Attach(world);
     AttachAudio(world, sound);
+}
+
+void AttachDrawing(World& world, Renderer& renderer) {
+    renderer.Attach(world);
+    // The interface puts its list ahead of the stage, so it is built first.
+    UiSystem::Attach(world, &Renderer::SubmitUi);
 }
 
 }  // namespace droplet

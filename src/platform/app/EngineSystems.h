@@ -2,6 +2,7 @@
 
 namespace droplet {
 
+class Renderer;
 class World;
 
 // How a run makes its sound.
@@ -14,5 +15,10 @@ enum class SoundOutput {
 // audio) into a world's frame stages. The app and the test fixture call it
 // once per world; the window backend adds drawing on top.
 void AttachEngineSystems(World& world, SoundOutput sound = SoundOutput::Null);
+
+// Makes the world's present stage draw through renderer: the interface
+// builds its draw list, then the renderer draws the frame with it on top.
+// The renderer must outlive the world's frames. Call once per world.
+void AttachDrawing(World& world, Renderer& renderer);
 
 }  // namespace droplet

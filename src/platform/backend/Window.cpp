@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "platform/app/Application.h"
-#include "platform/app/Screen.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 
 namespace droplet {

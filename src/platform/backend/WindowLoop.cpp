@@ -16,6 +16,7 @@
 #include "platform/input/GlfwInput.h"
 #endif
 
+#include "platform/app/EngineSystems.h"
 #include "platform/app/FramePacer.h"
 #include "platform/backend/Window.h"
 #include "platform/core/Log.h"
@@ -128,7 +129,7 @@ int Start(RunState& s) {
     s.world = std::make_unique<World>(s.run.seed);
     if (s.run.boot)
         if (int rc = s.run.boot(*s.world)) return rc;
-    s.renderer->Attach(*s.world);
+    AttachDrawing(*s.world, *s.renderer);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputSystem.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputSystem.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -19,7 +20,7 @@ void CharacterController::OnEnable() {
     def.slopeLimit = slopeLimit;
     def.layer = static_cast<uint32_t>(gameObject().layer());
     def.userData = UserData();
-    PhysicsWorld& pw = world().physics.world;
+    PhysicsWorld& pw = PhysicsScene::Of(world()).world;
     controllerId = pw.AddController(def);
     colliderId = controllerId.IsNull() ? ColliderId{} : pw.GetControllerCollider(controllerId);
     placedAt = def.position;
@@ -29,7 +30,7 @@ void CharacterController::OnEnable() {
 
 void CharacterController::OnDisable() {
     Physics::Unregister(world(), *this);
-    PhysicsWorld& pw = world().physics.world;
+    PhysicsWorld& pw = PhysicsScene::Of(world()).world;
     if (!controllerId.IsNull() && pw.IsValid(controllerId)) pw.RemoveController(controllerId);
     controllerId = {};
     colliderId = {};
@@ -47,7 +48,7 @@ void CharacterController::Sync() {
     syncedVersion = transform().version();
     Vec3 p = transform().position();
     if (p != placedAt) {
-        world().physics.world.SetControllerPosition(controllerId, p);
+        PhysicsScene::Of(world()).world.SetControllerPosition(controllerId, p);
         placedAt = p;
     }
 }
@@ -58,7 +59,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         return COLLIDED_NONE;
     }
     Physics::SyncColliders(world());
-    PhysicsWorld& pw = world().physics.world;
+    PhysicsWorld& pw = PhysicsScene::Of(world()).world;
     MoveResult r = pw.Move(controllerId, motion, world().time.deltaTime());
     grounded = r.grounded;
     flags = r.flags;

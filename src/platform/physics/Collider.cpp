@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -30,7 +31,7 @@ void Collider::OnEnable() {
     def.layer = static_cast<uint32_t>(gameObject().layer());
     def.isTrigger = isTrigger;
     def.userData = UserData();
-    colliderId = world().physics.world.AddCollider(def);
+    colliderId = PhysicsScene::Of(world()).world.AddCollider(def);
     syncedVersion = transform().version();
     syncedParams = ShapeParams();
     syncedCenter = center;
@@ -41,7 +42,7 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     Physics::Unregister(world(), *this);
-    if (!colliderId.IsNull() && world().physics.world.IsValid(colliderId)) world().physics.world.RemoveCollider(colliderId);
+    if (!colliderId.IsNull() && PhysicsScene::Of(world()).world.IsValid(colliderId)) PhysicsScene::Of(world()).world.RemoveCollider(colliderId);
     colliderId = {};
 }
 
@@ -49,7 +50,7 @@ Aabb Collider::bounds() const { return WorldShape().Bounds(); }
 
 void Collider::Sync() {
     if (colliderId.IsNull()) return;
-    PhysicsWorld& pw = world().physics.world;
+    PhysicsWorld& pw = PhysicsScene::Of(world()).world;
     if (transform().version() != syncedVersion || ShapeParams() != syncedParams || center != syncedCenter) {
         syncedVersion = transform().version();
         syncedParams = ShapeParams();

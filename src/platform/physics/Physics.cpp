@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -45,18 +46,18 @@ void Physics::Attach(World& world) {
     world.stages.physics = [&world] { Step(world); };
 }
 
-void Physics::Register(World& world, Collider& c) { world.physics.colliders.push_back(&c); }
-void Physics::Unregister(World& world, Collider& c) { Remove(world.physics.colliders, &c); }
-void Physics::Register(World& world, Rigidbody& b) { world.physics.bodies.push_back(&b); }
-void Physics::Unregister(World& world, Rigidbody& b) { Remove(world.physics.bodies, &b); }
+void Physics::Register(World& world, Collider& c) { PhysicsScene::Of(world).colliders.push_back(&c); }
+void Physics::Unregister(World& world, Collider& c) { Remove(PhysicsScene::Of(world).colliders, &c); }
+void Physics::Register(World& world, Rigidbody& b) { PhysicsScene::Of(world).bodies.push_back(&b); }
+void Physics::Unregister(World& world, Rigidbody& b) { Remove(PhysicsScene::Of(world).bodies, &b); }
 
 void Physics::SyncColliders(World& world) {
-    for (Collider* c : world.physics.colliders) c->Sync();
+    for (Collider* c : PhysicsScene::Of(world).colliders) c->Sync();
 }
 
 void Physics::Step(World& world) {
     SyncColliders(world);
-    PhysicsWorld& pw = world.physics.world;
+    PhysicsWorld& pw = PhysicsScene::Of(world).world;
     // Copy the events: handlers may move, add or remove colliders.
     std::vector<TriggerEvent> events = pw.StepTriggers();
     for (const TriggerEvent& e : events) {
@@ -67,16 +68,16 @@ void Physics::Step(World& world) {
         Tell(*trigger, *other, e.type);
         if (t && o) Tell(*other, *trigger, e.type);
     }
-    if (!world.physics.bodies.empty()) {
+    if (!PhysicsScene::Of(world).bodies.empty()) {
         pw.StepBodies(world.time.deltaTime() > 0 ? world.time.deltaTime() : 1e-4f);
-        for (size_t i = 0; i < world.physics.bodies.size(); ++i) world.physics.bodies[i]->WriteBack();
+        for (size_t i = 0; i < PhysicsScene::Of(world).bodies.size(); ++i) PhysicsScene::Of(world).bodies[i]->WriteBack();
     }
 }
 
 std::optional<PhysicsHit> Physics::Raycast(World& world, const Vec3& origin, const Vec3& direction, float maxDistance,
                                            uint32_t layerMask, bool includeTriggers) {
     SyncColliders(world);
-    PhysicsWorld& pw = world.physics.world;
+    PhysicsWorld& pw = PhysicsScene::Of(world).world;
     auto hit = pw.Raycast(origin, direction, maxDistance, layerMask, includeTriggers);
     if (!hit) return std::nullopt;
     Collider* c = Collider::FromUserData(pw.GetUserData(hit->collider));
@@ -87,7 +88,7 @@ std::optional<PhysicsHit> Physics::Raycast(World& world, const Vec3& origin, con
 std::vector<Collider*> Physics::OverlapSphere(World& world, const Vec3& centre, float radius, uint32_t layerMask,
                                               bool includeTriggers) {
     SyncColliders(world);
-    PhysicsWorld& pw = world.physics.world;
+    PhysicsWorld& pw = PhysicsScene::Of(world).world;
     std::vector<Collider*> out;
     for (ColliderId id : pw.OverlapSphere(centre, radius, layerMask, includeTriggers))
         if (Collider* c = Collider::FromUserData(pw.GetUserData(id))) out.push_back(c);
@@ -107,8 +108,8 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return PhysicsWorld::GetIgnoreLayerCollision(static_cast<uint32_t>(a), static_cast<uint32_t>(b));
 }
 
-Vec3 Physics::gravity(World& world) { return world.physics.world.GetGravity(); }
+Vec3 Physics::gravity(World& world) { return PhysicsScene::Of(world).world.GetGravity(); }
 
-void Physics::SetGravity(World& world, const Vec3& g) { world.physics.world.SetGravity(g); }
+void Physics::SetGravity(World& world, const Vec3& g) { PhysicsScene::Of(world).world.SetGravity(g); }
 
 }  // namespace droplet

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -25,7 +26,7 @@ void Rigidbody::OnEnable() {
     def.friction = friction;
     def.layer = static_cast<uint32_t>(gameObject().layer());
     def.userData = shapeFrom->UserData();
-    bodyId = world().physics.world.AddBody(def);
+    bodyId = PhysicsScene::Of(world()).world.AddBody(def);
     // The body's own collider stands in for the static one.
     shapeFrom->SetEnabled(false);
     Physics::Register(world(), *this);
@@ -33,14 +34,14 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     Physics::Unregister(world(), *this);
-    PhysicsWorld& pw = world().physics.world;
+    PhysicsWorld& pw = PhysicsScene::Of(world()).world;
     if (!bodyId.IsNull() && pw.IsValid(bodyId)) pw.RemoveBody(bodyId);
     bodyId = {};
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier) {
     if (bodyId.IsNull() || !(radius > 0.0f)) return;
-    PhysicsWorld& pw = world().physics.world;
+    PhysicsWorld& pw = PhysicsScene::Of(world()).world;
     Vec3 centre = pw.GetBodyPose(bodyId).position;
     float d = glm::length(centre - position);
     if (d >= radius) return;
@@ -52,18 +53,18 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
 }
 
 Vec3 Rigidbody::velocity() const {
-    return bodyId.IsNull() ? Vec3(0.0f) : world().physics.world.GetBodyVelocity(bodyId);
+    return bodyId.IsNull() ? Vec3(0.0f) : PhysicsScene::Of(world()).world.GetBodyVelocity(bodyId);
 }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
-    if (!bodyId.IsNull()) world().physics.world.SetBodyVelocity(bodyId, v);
+    if (!bodyId.IsNull()) PhysicsScene::Of(world()).world.SetBodyVelocity(bodyId, v);
 }
 
-bool Rigidbody::IsSleeping() const { return bodyId.IsNull() || !world().physics.world.IsAwake(bodyId); }
+bool Rigidbody::IsSleeping() const { return bodyId.IsNull() || !PhysicsScene::Of(world()).world.IsAwake(bodyId); }
 
 void Rigidbody::WriteBack() {
     if (bodyId.IsNull()) return;
-    BodyPose pose = world().physics.world.GetBodyPose(bodyId);
+    BodyPose pose = PhysicsScene::Of(world()).world.GetBodyPose(bodyId);
     transform().SetPosition(pose.position);
     transform().SetRotation(pose.rotation);
 }

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"

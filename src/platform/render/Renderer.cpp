@@ -6,8 +6,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/app/Screen.h"
 #include "platform/core/Files.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,8 +17,6 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
-
-#include "platform/ui/UiSystem.h"
 
 namespace droplet {
 
@@ -104,8 +102,6 @@ void Renderer::Attach(World& world) {
         if (before) before();
         Render(world);
     };
-    // The interface builds its draw list first in the stage, then we draw.
-    UiSystem::Attach(world, &Renderer::SubmitUi);
 }
 
 std::string Renderer::StatsText() const {

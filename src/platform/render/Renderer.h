@@ -8,7 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/UiAtlas.h"
-#include "platform/ui/UiDrawList.h"
+#include "platform/render/UiDrawList.h"
 
 namespace droplet {
 
@@ -35,9 +35,9 @@ public:
     // then no text is drawn). Call once before the first frame.
     void Init(const std::string& assetsDir);
     // Makes the world's present stage draw through this renderer, after
-    // whatever that stage did before, and has the interface (UiSystem)
-    // submit its draw list ahead of each frame. The renderer must outlive
-    // the world's frames.
+    // whatever that stage did before. The interface reaches it through
+    // SubmitUi (AttachDrawing in platform/app hooks both). The renderer must
+    // outlive the world's frames.
     void Attach(World& world);
     // Draws one frame of the world to the device, at Screen size.
     void Render(World& world);

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Tintable.h"
-#include "platform/ui/UiDrawList.h"
 
 namespace droplet {
 

@@ -6,12 +6,12 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/physics/PhysicsScene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Invoker.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Scheduler.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/WorldPhysics.h"
 
 namespace droplet {
 
@@ -44,7 +44,8 @@ public:
     Invoker invoker{time};
     SceneManager scenes{*this};
     FrameStages stages;
-    PhysicsScene physics;
+    // Made and read by the physics layer (PhysicsScene::Of).
+    std::unique_ptr<WorldPhysics> physics;
 
     // Runs one frame of rawDelta seconds (clamped to Time::MAX_DELTA).
     void Step(float rawDelta);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Screen.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 

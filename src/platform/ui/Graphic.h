@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Tintable.h"
-#include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiRect.h"
 
 namespace droplet {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/ui/Canvas.h"

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "platform/core/Math.h"
-#include "platform/ui/UiDrawList.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/ui/UiRect.h"
 
 namespace droplet {

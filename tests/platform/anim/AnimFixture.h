@@ -7,7 +7,7 @@
 #include "platform/scene/Reflect.h"
 #include "platform/scene/Tintable.h"
 #include "platform/scene/World.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 
@@ -44,7 +44,7 @@ public:
 
 // A headless world with the animate stage attached and the assets folder at
 // tests/support/fixtures/anim (controllers under animators/).
-class AnimFixture : public HeadlessWorld {
+class AnimFixture : public EngineWorld {
 protected:
     void SetUp() override {
         RegisterType<TintProbe>("TestTintProbe");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -536,51 +535,6 @@ TEST_F(AnimatorTest, ABadControllerIsReportedWithItsPlaceAndTheAnimatorDoesNothi
         EXPECT_EQ(Position(panel), Vec3(1, 2, 3)) << r.file;
         world().Destroy(menu);
     }
-}
-
-// ---------------------------------------------------------------- the shipped samples
-
-TEST_F(AnimatorTest, EveryShippedControllerParses) {
-    const std::filesystem::path folder = std::filesystem::path(DROPLET_TEST_ASSETS) / "animators";
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".json") continue;
-        ++files;
-        const std::string relative = "animators/" + entry.path().filename().string();
-        EXPECT_NE(AnimatorController::Load(DROPLET_TEST_ASSETS, relative), nullptr) << relative;
-    }
-    EXPECT_GT(files, 0);
-    EXPECT_TRUE(log().Lines().empty()) << log().Lines().front();
-}
-
-TEST_F(AnimatorTest, TheSampleControllersLoadAndPlay) {
-    ASSERT_NE(AnimatorController::Load(DROPLET_TEST_ASSETS, "animators/panel.json"), nullptr);
-    ASSERT_NE(AnimatorController::Load(DROPLET_TEST_ASSETS, "animators/label_pop.json"), nullptr);
-    world().scenes.LoadBuildList(DROPLET_TEST_ASSETS);
-
-    GameObject* menu = Make("PauseMenu");
-    GameObject* panel = Make("Panel", menu);
-    Animator* slide = Animate(menu, "animators/panel.json");
-    GameObject* label = Make("Score");
-    Animator* pop = Animate(label, "animators/label_pop.json");
-    StepFrames(1);
-    EXPECT_FALSE(panel->activeSelf());
-
-    slide->SetBool("Shown", true);
-    pop->SetTrigger("Pop");
-    StepSeconds(0.1f);
-    EXPECT_EQ(pop->GetCurrentStateName(), "Pop");
-    EXPECT_GT(label->transform().localScale().x, 1.2f);
-    StepSeconds(0.5f);
-    EXPECT_EQ(Position(panel), Vec3(0, 0, 0));
-    EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(pop->GetCurrentStateName(), "Idle");
-    EXPECT_EQ(label->transform().localScale(), Vec3(1, 1, 1));
-
-    slide->SetBool("Shown", false);
-    StepSeconds(0.5f);
-    EXPECT_FALSE(panel->activeSelf());
-    EXPECT_TRUE(log().Lines().empty()) << log().Lines().front();
 }
 
 }  // namespace

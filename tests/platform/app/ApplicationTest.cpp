@@ -174,18 +174,6 @@ TEST(ApplicationSpawn, StartsTheProgramWithTheExactArgumentsAndNoShell) {
     EXPECT_FALSE(Application::SpawnDetached({}));
 }
 
-TEST(ApplicationSettings, TheShippedSettingsLoad) {
-    LogCapture log;
-    EXPECT_TRUE(Application::LoadSettings(DROPLET_TEST_ASSETS));
-    EXPECT_FALSE(Application::allowedLinkHosts().empty());
-    for (const auto& host : Application::allowedLinkHosts()) {
-        std::string opened, reason;
-        EXPECT_TRUE(Application::CheckLink("https://" + host + "/", opened, reason)) << host << ": " << reason;
-    }
-    EXPECT_TRUE(log.Lines().empty());
-    Application::SetAllowedLinkHosts({});
-}
-
 TEST(ApplicationSettings, BadSettingsLeaveOnlyTheGoodHosts) {
     struct Case {
         const char* text;

@@ -12,7 +12,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet {
 namespace {
@@ -26,7 +26,7 @@ std::shared_ptr<AudioClip> Silence(float seconds) {
 }
 
 // A world with a null audio output in its present stage and a listener.
-class AudioSourceTest : public test::HeadlessWorld {
+class AudioSourceTest : public test::EngineWorld {
 protected:
     AudioSourceTest() {
         AudioClips::Register(CLIP, Silence(CLIP_SECONDS));

@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "content/SoundSynth.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlAudioBackend.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,9 +26,17 @@ namespace {
 
 #if defined(DROPLET_OPENAL)
 
+// A 0.34 s tone of 440 Hz at half scale, mono.
+std::shared_ptr<AudioClip> Tone() {
+    std::vector<float> samples(static_cast<size_t>(0.34 * AudioClip::RATE_FULL));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 440.0 * i / AudioClip::RATE_FULL));
+    return AudioClip::FromFloat(std::move(samples), 1, AudioClip::RATE_FULL);
+}
+
 // Real OpenAL output, written to a wave file by openal-soft's "wave" driver
 // and measured with sox.
-class OpenAlOutputTest : public test::HeadlessWorld {
+class OpenAlOutputTest : public test::EngineWorld {
 protected:
     static void SetUpTestSuite() {
         folder = ::testing::TempDir() + "droplet-openal-" + std::to_string(getpid());
@@ -45,10 +55,10 @@ protected:
         rmdir(folder.c_str());
     }
 
-    // Plays "jump" through OpenAL for 0.6 s of real time (the writer mixes
+    // Plays a tone through OpenAL for 0.6 s of real time (the writer mixes
     // at the device's pace) and returns sox's RMS amplitude of the file.
-    double RecordJump(bool listenerOn) {
-        AudioClips::Register("jump", SoundSynth::Jump());
+    double RecordTone(bool listenerOn) {
+        AudioClips::Register("tone", Tone());
         std::remove(wave.c_str());
         std::unique_ptr<AudioBackend> output = OpenOpenAlAudioBackend();
         if (!output) {
@@ -59,12 +69,12 @@ protected:
             AudioSystem audio(std::move(output));
             world().stages.present = [&] { audio.Update(world()); };
             world().CreateGameObject("Listener")->AddComponent<AudioListener>()->SetEnabled(listenerOn);
-            GameObject* jumper = world().CreateGameObject("Jumper");
-            jumper->SetActive(false);
-            auto* source = jumper->AddComponent<AudioSource>();
-            source->clip = "jump";
+            GameObject* player = world().CreateGameObject("Player");
+            player->SetActive(false);
+            auto* source = player->AddComponent<AudioSource>();
+            source->clip = "tone";
             source->playOnAwake = true;
-            jumper->SetActive(true);
+            player->SetActive(true);
 
             using Clock = std::chrono::steady_clock;
             auto start = Clock::now();
@@ -110,12 +120,12 @@ protected:
 };
 
 TEST_F(OpenAlOutputTest, APlayingSourceIsHeard) {
-    double rms = RecordJump(true);
+    double rms = RecordTone(true);
     EXPECT_GT(rms, 0.01) << "sox RMS amplitude of the output";
 }
 
 TEST_F(OpenAlOutputTest, WithTheListenerOffTheOutputIsSilent) {
-    double rms = RecordJump(false);
+    double rms = RecordTone(false);
     EXPECT_GE(rms, 0.0);
     EXPECT_LT(rms, 1e-4) << "sox RMS amplitude of the output";
 }

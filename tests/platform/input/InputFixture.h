@@ -2,13 +2,13 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 
 // A headless world whose poll-input stage reads the process's input system,
 // fresh for every test, with scripted input to drive it.
-class InputFixture : public HeadlessWorld {
+class InputFixture : public EngineWorld {
 protected:
     InputFixture() {
         InputSystem::Main().Reset();

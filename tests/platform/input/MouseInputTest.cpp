@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputFixture.h"
 
 namespace droplet::test {

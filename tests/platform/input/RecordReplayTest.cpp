@@ -87,10 +87,11 @@ protected:
         std::filesystem::remove_all(TempFolder(), ignored);
     }
 
-    // Loads the sample run scene with an input-driven mover and runs FRAMES
-    // frames, calling play (if any) before each; returns the hash after each.
+    // Loads the engine tests' moving scene with an input-driven mover and
+    // runs FRAMES frames, calling play (if any) before each; returns the hash
+    // after each.
     std::vector<uint64_t> Run(bool play) {
-        EXPECT_TRUE(LoadScene(2));
+        EXPECT_TRUE(LoadTestScene(0));
         world().CreateGameObject("Input mover")->AddComponent<InputDrivenMover>();
         std::vector<uint64_t> hashes;
         for (int frame = 1; frame <= FRAMES; ++frame) {

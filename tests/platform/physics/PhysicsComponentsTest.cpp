@@ -7,10 +7,11 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 namespace {
@@ -50,7 +51,7 @@ public:
     void OnTriggerExit(Collider& other) override { exited.push_back(other.gameObject().name); }
 };
 
-class PhysicsComponentsTest : public HeadlessWorld {
+class PhysicsComponentsTest : public EngineWorld {
 protected:
     PhysicsComponentsTest() { PhysicsWorld::ResetLayerCollisions(); }
     ~PhysicsComponentsTest() override { PhysicsWorld::ResetLayerCollisions(); }
@@ -140,7 +141,7 @@ TEST_F(PhysicsComponentsTest, DestroyingAnObjectInsideATriggerCallsNothingOnTheD
 
 TEST_F(PhysicsComponentsTest, IgnoredLayersPassWallsAndTriggersAndTheSwitchOutlivesASceneLoad) {
     Physics::IgnoreLayerCollision(8, 9, true);
-    ASSERT_TRUE(LoadScene(2));  // the sample run: a scene load alone leaves the switches as they are
+    ASSERT_TRUE(LoadTestScene(1));  // a scene load alone leaves the switches as they are
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
     Box("ground", {0, -0.5f, 50}, {10, 1, 120});

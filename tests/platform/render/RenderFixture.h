@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "content/RenderContent.h"
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderDevice.h"
 #include "platform/render/Renderer.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
+#include "support/engine/TestRenderContent.h"
 
 namespace droplet::test {
 
@@ -57,11 +57,12 @@ public:
     }
 };
 
-// A headless world with the procedural content registered, a null renderer
-// that records its device calls, and the screen restored after the test.
-class RenderFixture : public HeadlessWorld {
+// A headless world with the test shapes and sprites registered, a null
+// renderer that records its device calls, and the screen restored after the
+// test.
+class RenderFixture : public EngineWorld {
 protected:
-    RenderFixture() : renderer(device) { RegisterRenderContent(); }
+    RenderFixture() : renderer(device) { RegisterTestRenderContent(); }
     ~RenderFixture() override { Screen::Set(1080, 1920, 440.0f); }
 
     // An object at a position with a renderer of the given mesh and colour.

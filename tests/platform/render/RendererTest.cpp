@@ -2,14 +2,17 @@
 // same sorting, batching and culling that the GPU device is given.
 #include <algorithm>
 
+#include "platform/app/EngineSystems.h"
 #include "platform/core/Random.h"
-
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
-#include "platform/ui/UiDrawList.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace droplet::test {
 namespace {
@@ -20,7 +23,7 @@ class RendererTest : public RenderFixture {
 protected:
     RendererTest() {
         Screen::Set(540, 960, 96.0f);
-        renderer.Init(DROPLET_TEST_ASSETS);
+        renderer.Init(DROPLET_TEST_FONT_ASSETS);
     }
     // A row of boxes in front of the camera at z = 10.
     std::vector<MeshRenderer*> Row(int n, Color color = Color{}, const std::string& mesh = "box") {
@@ -241,34 +244,23 @@ TEST_F(RendererTest, TheInterfaceIsOneDrawOnTopDroppedAfterTheFrame) {
     EXPECT_EQ(renderer.lastFrame().drawCalls, 2) << "a list is drawn in one frame only";
 }
 
-TEST_F(RendererTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
-    ASSERT_TRUE(LoadScene(2));
-    renderer.Attach(world());
-    StepSeconds(2.0f);
-    const FrameStats& peak = renderer.peakFrame();
-    EXPECT_GT(peak.objects, 10);
-    EXPECT_LE(peak.drawCalls, 150);
-    // The balls, trees and lane lines share materials: far fewer draws
-    // than objects.
-    EXPECT_LT(peak.meshBatches * 2, peak.objects);
-    EXPECT_EQ(renderer.framesRendered(), 120);
-    EXPECT_FALSE(log().Contains("no mesh named"));
-    EXPECT_FALSE(log().Contains("no texture named"));
-}
-
-// The first level through its run and its end: the track, the scenery, the
-// water balls, the splashes and flames, then the death panel over it all.
-TEST_F(RendererTest, TheFirstLevelStaysWithinTheDrawCallBudget) {
-    ASSERT_TRUE(LoadScene(1));
-    renderer.Attach(world());
-    StepSeconds(8.0f);  // the wall in the middle lane ends the run after 5 s
-    const FrameStats& peak = renderer.peakFrame();
-    EXPECT_GT(peak.objects, 200);
-    EXPECT_LE(peak.drawCalls, 150);
-    EXPECT_LT(peak.meshBatches * 5, peak.objects) << "the level's pieces share meshes and materials";
-    EXPECT_FALSE(log().Contains("no mesh named"));
-    EXPECT_FALSE(log().Contains("no texture named"));
-    EXPECT_FALSE(log().Contains("not Found"));
+TEST_F(RendererTest, AttachDrawingPutsTheInterfaceOnTopOfEveryFrame) {
+    AddCamera();
+    Row(1);
+    GameObject* canvas = world().CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = world().CreateGameObject("Panel", &canvas->transform());
+    panel->AddComponent<RectTransform>()->sizeDelta = Vec2(200, 100);
+    panel->AddComponent<Image>();
+    AttachDrawing(world(), renderer);
+    for (int frame = 1; frame <= 2; ++frame) {
+        StepFrames(1);
+        EXPECT_EQ(renderer.framesRendered(), frame);
+        ASSERT_FALSE(device.calls.empty());
+        EXPECT_EQ(device.calls.back().kind, Kind::Dynamic);
+        EXPECT_EQ(device.calls.back().dynamic, DynamicKind::Ui);
+        EXPECT_EQ(device.calls.back().indices, 6u) << "the panel's quad, frame " << frame;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 namespace {
@@ -14,7 +14,7 @@ public:
     static void Bind(Reflect<Ticker>& type) { DROPLET_OP(Tick); }
 };
 
-class InvokeTest : public HeadlessWorld {
+class InvokeTest : public EngineWorld {
 protected:
     void SetUp() override {
         RegisterType<Ticker>("TestTicker");

@@ -7,7 +7,7 @@
 #include "platform/scene/Reflect.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 namespace {
@@ -48,7 +48,7 @@ public:
     }
 };
 
-class LifecycleTest : public HeadlessWorld {
+class LifecycleTest : public EngineWorld {
 protected:
     void SetUp() override {
         RegisterType<Recorder>("TestRecorder");
@@ -187,7 +187,7 @@ TEST_F(LifecycleTest, OnlyUpdatesOfEnabledStartedComponentsRunInCreationOrder) {
 }
 
 TEST_F(LifecycleTest, SceneLoadWakesEverythingBeforeAnyStartAndKeepsPersistentObjects) {
-    ASSERT_TRUE(LoadScene(0));
+    ASSERT_TRUE(LoadTestScene(0));
     GameObject* keeper = world().CreateGameObject("keeper");
     keeper->AddComponent<Recorder>();
     world().DontDestroyOnLoad(keeper);

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 namespace {
@@ -23,7 +23,7 @@ public:
     }
 };
 
-class ObjectTest : public HeadlessWorld {
+class ObjectTest : public EngineWorld {
 protected:
     void SetUp() override {
         RegisterType<Holder>("TestHolder");

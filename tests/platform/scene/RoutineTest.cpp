@@ -5,7 +5,7 @@
 
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 namespace {
@@ -50,7 +50,7 @@ public:
     void Note(const std::string& s) { steps.push_back(s + "@" + std::to_string(world().time.frameCount())); }
 };
 
-class RoutineTest : public HeadlessWorld {
+class RoutineTest : public EngineWorld {
 protected:
     Walker* MakeWalker() {
         GameObject* o = world().CreateGameObject("walker");
@@ -148,13 +148,13 @@ TEST_F(RoutineTest, AnInactiveObjectCannotStartARoutine) {
 }
 
 TEST_F(RoutineTest, ASceneLoadDestroysTheRoutinesOfTheOldScene) {
-    ASSERT_TRUE(LoadScene(1));
+    ASSERT_TRUE(LoadTestScene(1));
     Walker* w = MakeWalker();
     w->StartCoroutine(w->Forever());
-    size_t before = world().routines.Count();
+    ASSERT_EQ(world().routines.Count(), 1u);
     world().scenes.LoadScene(0);
     StepFrames(1);
-    EXPECT_LT(world().routines.Count(), before);
+    EXPECT_EQ(world().routines.Count(), 0u);
     for (const auto& o : world().objects()) EXPECT_NE(o->name, "walker");
 }
 

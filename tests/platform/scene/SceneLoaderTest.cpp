@@ -12,13 +12,16 @@
 #include "platform/scene/Binding.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
-#include "sample/Mover.h"
-#include "sample/SceneTimer.h"
-#include "sample/Spinner.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineTestTypes.h"
+#include "support/engine/EngineWorld.h"
+#include "support/engine/TestMover.h"
+#include "support/engine/TestSpinner.h"
 
 namespace droplet {
 namespace {
+
+using test::TestMover;
+using test::TestSpinner;
 
 // A component with a field of each kind the loader reads, and operations
 // for bindings to aim at.
@@ -31,7 +34,7 @@ public:
     Vec3 offset{0, 0, 0};
     Ref<GameObject> other;
     Ref<GameObject> templateObject;
-    Ref<Spinner> spinner;
+    Ref<TestSpinner> spinner;
     std::vector<Binding> onPress;
     bool awoke = false;
     int enables = 0;
@@ -85,9 +88,12 @@ std::string Joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-class SceneLoaderTest : public test::HeadlessWorld {
+class SceneLoaderTest : public test::EngineWorld {
 protected:
-    SceneLoaderTest() { RegisterType<TestLoaderProbe>("TestLoaderProbe"); }
+    SceneLoaderTest() {
+        test::RegisterEngineTestTypes();
+        RegisterType<TestLoaderProbe>("TestLoaderProbe");
+    }
 
     // Loads text as "file" into a new scene; the scene is discarded on failure.
     Scene* Load(const std::string& text, std::vector<std::string>& errors, const std::string& file = "scene.json") {
@@ -146,35 +152,35 @@ const BrokenCase BROKEN[] = {
      "scene.json: /objects/0/components/0/type: unknown component type 'TestNoSuchType'"},
     {"component without a type", "{\"objects\": [{\"components\": [{\"speed\": 1}]}]}",
      "scene.json: /objects/0/components/0: a component is an object with a \"type\" name"},
-    {"unknown field", "{\"objects\": [{\"components\": [{\"type\": \"Spinner\", \"degreesPerSecnd\": 4}]}]}",
-     "scene.json: /objects/0/components/0/degreesPerSecnd: unknown field 'degreesPerSecnd' of Spinner"},
+    {"unknown field", "{\"objects\": [{\"components\": [{\"type\": \"TestSpinner\", \"degreesPerSecnd\": 4}]}]}",
+     "scene.json: /objects/0/components/0/degreesPerSecnd: unknown field 'degreesPerSecnd' of TestSpinner"},
     {"string for a float",
-     "{\"objects\": [{\"components\": [{\"type\": \"Spinner\", \"degreesPerSecond\": \"fast\"}]}]}",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestSpinner\", \"degreesPerSecond\": \"fast\"}]}]}",
      "scene.json: /objects/0/components/0/degreesPerSecond: expected a number, got string"},
-    {"float for an int", "{\"objects\": [{\"components\": [{\"type\": \"SceneTimer\", \"nextScene\": 1.5}]}]}",
-     "scene.json: /objects/0/components/0/nextScene: expected an integer, got 1.5"},
-    {"int beyond 32 bits", "{\"objects\": [{\"components\": [{\"type\": \"SceneTimer\", \"nextScene\": 4294967296}]}]}",
-     "scene.json: /objects/0/components/0/nextScene: integer 4294967296 is out of range"},
+    {"float for an int", "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"count\": 1.5}]}]}",
+     "scene.json: /objects/0/components/0/count: expected an integer, got 1.5"},
+    {"int beyond 32 bits", "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"count\": 4294967296}]}]}",
+     "scene.json: /objects/0/components/0/count: integer 4294967296 is out of range"},
     {"int beyond 63 bits",
-     "{\"objects\": [{\"components\": [{\"type\": \"SceneTimer\", \"nextScene\": 18446744073709551615}]}]}",
-     "scene.json: /objects/0/components/0/nextScene: integer 18446744073709551615 is out of range"},
+     "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"count\": 18446744073709551615}]}]}",
+     "scene.json: /objects/0/components/0/count: integer 18446744073709551615 is out of range"},
     {"float beyond the float range",
-     "{\"objects\": [{\"components\": [{\"type\": \"Spinner\", \"degreesPerSecond\": 1e39}]}]}",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestSpinner\", \"degreesPerSecond\": 1e39}]}]}",
      "scene.json: /objects/0/components/0/degreesPerSecond: "},
-    {"string for a bool", "{\"objects\": [{\"components\": [{\"type\": \"SceneTimer\", \"background\": \"yes\"}]}]}",
-     "scene.json: /objects/0/components/0/background: expected true or false, got string"},
+    {"string for a bool", "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"flag\": \"yes\"}]}]}",
+     "scene.json: /objects/0/components/0/flag: expected true or false, got string"},
     {"2-element array for a vector",
-     "{\"objects\": [{\"components\": [{\"type\": \"Mover\", \"velocity\": [1, 2]}]}]}",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestMover\", \"velocity\": [1, 2]}]}]}",
      "scene.json: /objects/0/components/0/velocity: expected an array of 3 numbers, got [1,2]"},
     {"2-element position", "{\"objects\": [{\"transform\": {\"position\": [1, 2]}}]}",
      "scene.json: /objects/0/transform/position: expected an array of 3 numbers, got [1,2]"},
     {"unknown transform key", "{\"objects\": [{\"transform\": {\"size\": [1, 2, 3]}}]}",
      "scene.json: /objects/0/transform/size: unknown transform key 'size'"},
-    {"string for enabled", "{\"objects\": [{\"components\": [{\"type\": \"Spinner\", \"enabled\": \"no\"}]}]}",
+    {"string for enabled", "{\"objects\": [{\"components\": [{\"type\": \"TestSpinner\", \"enabled\": \"no\"}]}]}",
      "scene.json: /objects/0/components/0/enabled: expected true or false, got string"},
     {"error in a grandchild",
-     "{\"objects\": [{\"children\": [{}, {\"children\": [{\"components\": [{\"type\": \"Spinner\", \"speeed\": 1}]}]}]}]}",
-     "scene.json: /objects/0/children/1/children/0/components/0/speeed: unknown field 'speeed' of Spinner"},
+     "{\"objects\": [{\"children\": [{}, {\"children\": [{\"components\": [{\"type\": \"TestSpinner\", \"speeed\": 1}]}]}]}]}",
+     "scene.json: /objects/0/children/1/children/0/components/0/speeed: unknown field 'speeed' of TestSpinner"},
     {"run-time state set beside a designer field",
      "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"count\": 2, \"awoke\": true}]}]}",
      "scene.json: /objects/0/components/0/awoke: TestLoaderProbe.awoke is read-only: run-time state that the code "
@@ -187,31 +193,31 @@ const BrokenCase BROKEN[] = {
      "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"other\": \"ghost\"}]}]}",
      "scene.json: /objects/0/components/0/other: no object or component has the id 'ghost'"},
     {"reference to a component of another type",
-     "{\"objects\": [{\"components\": [{\"id\": \"mv\", \"type\": \"Mover\"}, {\"type\": \"TestLoaderProbe\", "
+     "{\"objects\": [{\"components\": [{\"id\": \"mv\", \"type\": \"TestMover\"}, {\"type\": \"TestLoaderProbe\", "
      "\"spinner\": \"mv\"}]}]}",
-     "scene.json: /objects/0/components/1/spinner: 'mv' is not a Spinner"},
+     "scene.json: /objects/0/components/1/spinner: 'mv' is not a TestSpinner"},
     {"reference to an object without that component",
      "{\"objects\": [{\"id\": \"plain\", \"name\": \"Plain\"}, {\"components\": [{\"type\": \"TestLoaderProbe\", "
      "\"spinner\": \"plain\"}]}]}",
-     "scene.json: /objects/1/components/0/spinner: 'Plain' has no Spinner component"},
+     "scene.json: /objects/1/components/0/spinner: 'Plain' has no TestSpinner component"},
     {"reference of the wrong kind",
      "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"other\": 12}]}]}",
      "scene.json: /objects/0/components/0/other: expected an id (a string)"},
     {"duplicate object id", "{\"objects\": [{\"id\": \"a\"}, {\"id\": \"a\"}]}",
      "scene.json: /objects/1/id: duplicate id 'a' (first used at /objects/0)"},
-    {"component id taken by an object", "{\"objects\": [{\"id\": \"a\", \"components\": [{\"id\": \"a\", \"type\": \"Mover\"}]}]}",
+    {"component id taken by an object", "{\"objects\": [{\"id\": \"a\", \"components\": [{\"id\": \"a\", \"type\": \"TestMover\"}]}]}",
      "scene.json: /objects/0/components/0/id: duplicate id 'a' (first used at /objects/0)"},
     {"id that is not a string", "{\"objects\": [{\"id\": 5}]}", "scene.json: /objects/0/id: an id is a non-empty string"},
     {"layer above 31", "{\"objects\": [{\"layer\": 32}]}", "scene.json: /objects/0/layer: layer 32 is outside 0..31"},
     {"negative layer", "{\"objects\": [{\"layer\": -1}]}", "scene.json: /objects/0/layer: layer -1 is outside 0..31"},
     {"binding to a missing operation",
-     "{\"objects\": [{\"components\": [{\"id\": \"s\", \"type\": \"Spinner\"}, {\"type\": \"TestLoaderProbe\", "
+     "{\"objects\": [{\"components\": [{\"id\": \"s\", \"type\": \"TestSpinner\"}, {\"type\": \"TestLoaderProbe\", "
      "\"onPress\": [{\"target\": \"s\", \"operation\": \"Explode\"}]}]}]}",
-     "scene.json: /objects/0/components/1/onPress/0/operation: Spinner has no operation 'Explode'"},
+     "scene.json: /objects/0/components/1/onPress/0/operation: TestSpinner has no operation 'Explode'"},
     {"argument to an operation that takes none",
-     "{\"objects\": [{\"components\": [{\"id\": \"s\", \"type\": \"Spinner\"}, {\"type\": \"TestLoaderProbe\", "
+     "{\"objects\": [{\"components\": [{\"id\": \"s\", \"type\": \"TestSpinner\"}, {\"type\": \"TestLoaderProbe\", "
      "\"onPress\": [{\"target\": \"s\", \"operation\": \"Reverse\", \"argument\": 3}]}]}]}",
-     "scene.json: /objects/0/components/1/onPress/0/operation: Spinner.Reverse takes no argument, got 3"},
+     "scene.json: /objects/0/components/1/onPress/0/operation: TestSpinner.Reverse takes no argument, got 3"},
     {"string argument for an int operation",
      "{\"objects\": [{\"components\": [{\"id\": \"p\", \"type\": \"TestLoaderProbe\", \"onPress\": [{}, "
      "{\"target\": \"p\", \"operation\": \"SetCount\", \"argument\": \"three\"}]}]}]}",
@@ -245,16 +251,16 @@ const BrokenCase BROKEN[] = {
      "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{}, {\"path\": \"Shine/Spork\", \"tag\": \"X\"}]}]}",
      "scene.json: /objects/0/overrides/1/path: the prefab has no child 'Shine/Spork'"},
     {"override of a component the target lacks",
-     "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{\"components\": [{\"type\": \"Spinner\"}]}]}]}",
-     "scene.json: /objects/0/overrides/0/components/0: 'Ball' has no component \"Spinner\""},
+     "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{\"components\": [{\"type\": \"TestSpinner\"}]}]}]}",
+     "scene.json: /objects/0/overrides/0/components/0: 'Ball' has no component \"TestSpinner\""},
     {"bad field value in an override",
      "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{\"path\": \"Shine\", \"components\": [{\"type\": "
-     "\"Spinner\", \"degreesPerSecond\": [1]}]}]}]}",
+     "\"TestSpinner\", \"degreesPerSecond\": [1]}]}]}]}",
      "scene.json: /objects/0/overrides/0/components/0/degreesPerSecond: expected a number, got array"},
     {"unknown field inside a prefab", "{\"objects\": [{\"prefab\": \"bad_field.json\"}]}",
-     "bad_field.json: /components/0/degreesPerSecnd: unknown field 'degreesPerSecnd' of Spinner"},
+     "bad_field.json: /components/0/degreesPerSecnd: unknown field 'degreesPerSecnd' of TestSpinner"},
     {"prefab that is not JSON", "{\"objects\": [{\"prefab\": \"not_json.json\"}]}",
-     "not_json.json: not valid JSON at line 3, column 40"},
+     "not_json.json: not valid JSON at line 3, column 44"},
     {"prefab that holds itself", "{\"objects\": [{\"prefab\": \"self.json\"}]}",
      "self.json: /children/0/prefab: prefabs nest deeper than 16 levels"},
     {"template reference to a missing prefab",
@@ -319,7 +325,7 @@ const char* GOOD_SCENE = R"({
       "id": "hub", "name": "Hub", "tag": "Hub", "layer": 8,
       "transform": { "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2] },
       "components": [
-        { "id": "hubSpin", "type": "Spinner", "degreesPerSecond": 30, "enabled": true },
+        { "id": "hubSpin", "type": "TestSpinner", "degreesPerSecond": 30, "enabled": true },
         {
           "id": "probe", "type": "TestLoaderProbe",
           "speed": 2.5, "count": 7, "flag": true, "label": "hello", "offset": [0.5, -1, 4],
@@ -335,7 +341,7 @@ const char* GOOD_SCENE = R"({
           "id": "arm", "name": "Arm", "transform": { "position": [0, 1, 0] },
           "children": [{ "name": "Hand", "active": false }]
         },
-        { "id": "leg", "name": "Leg", "components": [{ "type": "Spinner" }] }
+        { "id": "leg", "name": "Leg", "components": [{ "type": "TestSpinner" }] }
       ]
     },
     {
@@ -382,13 +388,13 @@ TEST_F(SceneLoaderTest, GoodFileBuildsObjectsHierarchyAndFields) {
     EXPECT_FALSE(hand->activeInHierarchy());
     EXPECT_TRUE(arm->activeInHierarchy());
 
-    auto* hubSpin = hub->GetComponent<Spinner>();
+    auto* hubSpin = hub->GetComponent<TestSpinner>();
     ASSERT_NE(hubSpin, nullptr);
     EXPECT_FLOAT_EQ(hubSpin->degreesPerSecond, 30.0f);
     EXPECT_TRUE(hubSpin->enabled());
     EXPECT_TRUE(probe->enabled());
-    EXPECT_TRUE(leg->GetComponent<Spinner>()->enabled());
-    EXPECT_FLOAT_EQ(leg->GetComponent<Spinner>()->degreesPerSecond, 90.0f);  // the default stays
+    EXPECT_TRUE(leg->GetComponent<TestSpinner>()->enabled());
+    EXPECT_FLOAT_EQ(leg->GetComponent<TestSpinner>()->degreesPerSecond, 90.0f);  // the default stays
 
     EXPECT_FLOAT_EQ(probe->speed, 2.5f);
     EXPECT_EQ(probe->count, 7);
@@ -404,8 +410,8 @@ TEST_F(SceneLoaderTest, GoodFileBuildsObjectsHierarchyAndFields) {
     EXPECT_EQ(templ->name, "Ball");
     EXPECT_FALSE(templ->activeInHierarchy());
     EXPECT_EQ(world().Find("Ball"), nullptr);
-    ASSERT_NE(templ->GetComponent<Mover>(), nullptr);
-    ExpectNear(templ->GetComponent<Mover>()->velocity, {0, 0, -6}, "template velocity");
+    ASSERT_NE(templ->GetComponent<TestMover>(), nullptr);
+    ExpectNear(templ->GetComponent<TestMover>()->velocity, {0, 0, -6}, "template velocity");
     EXPECT_NE(Child(templ, "Shine/Spark"), nullptr);
 
     ASSERT_EQ(probe->onPress.size(), 2u);
@@ -424,7 +430,7 @@ TEST_F(SceneLoaderTest, GoodFileBuildsObjectsHierarchyAndFields) {
     ASSERT_NE(watcher, nullptr);
     auto* watch = watcher->GetComponent<TestLoaderProbe>();
     EXPECT_EQ(watch->other.Get(), hub);
-    EXPECT_EQ(watch->spinner.Get(), leg->GetComponent<Spinner>());
+    EXPECT_EQ(watch->spinner.Get(), leg->GetComponent<TestSpinner>());
 }
 
 const char* DISABLED_SCENE = R"({
@@ -432,9 +438,9 @@ const char* DISABLED_SCENE = R"({
     {
       "name": "Shy",
       "components": [
-        { "type": "Spinner", "enabled": false },
+        { "type": "TestSpinner", "enabled": false },
         { "type": "TestLoaderProbe", "enabled": false, "count": 4 },
-        { "type": "Mover", "enabled": true }
+        { "type": "TestMover", "enabled": true }
       ]
     }
   ]
@@ -451,9 +457,9 @@ TEST_F(SceneLoaderTest, DisabledComponentLoadsDisabled) {
         world().ActivateScene(*scene);
         GameObject* shy = world().Find("Shy");
         if (!shy) return "no Shy";
-        auto* spinner = shy->GetComponent<Spinner>();
+        auto* spinner = shy->GetComponent<TestSpinner>();
         auto* probe = shy->GetComponent<TestLoaderProbe>();
-        auto* mover = shy->GetComponent<Mover>();
+        auto* mover = shy->GetComponent<TestMover>();
         if (!spinner || !probe || !mover) return "a component is missing";
         if (spinner->enabled() || probe->enabled()) return "a component marked disabled is enabled";
         if (!mover->enabled()) return "the enabled component is disabled";
@@ -479,10 +485,10 @@ const char* INSTANCE_SCENE = R"({
       "prefab": "ball.json", "id": "second", "name": "Second ball", "layer": 3,
       "transform": { "position": [3, 0.5, 6] },
       "overrides": [
-        { "components": [{ "type": "Mover", "velocity": [0, 0, 0] }] },
+        { "components": [{ "type": "TestMover", "velocity": [0, 0, 0] }] },
         {
           "path": "Shine", "tag": "Shiny", "layer": 4, "transform": { "scale": [0.5, 0.5, 0.5] },
-          "components": [{ "type": "Spinner", "degreesPerSecond": -90 }]
+          "components": [{ "type": "TestSpinner", "degreesPerSecond": -90 }]
         },
         { "path": "Shine/Spark", "name": "Glint", "active": false }
       ]
@@ -500,19 +506,19 @@ TEST_F(SceneLoaderTest, PrefabInstanceTakesOverridesOfFieldsAndObjectKeys) {
     ASSERT_NE(second, nullptr);
 
     // The instance without overrides is the prefab as written.
-    ExpectNear(plain->GetComponent<Mover>()->velocity, {0, 0, -6}, "plain velocity");
+    ExpectNear(plain->GetComponent<TestMover>()->velocity, {0, 0, -6}, "plain velocity");
     GameObject* plainShine = Child(plain, "Shine");
     ASSERT_NE(plainShine, nullptr);
     EXPECT_EQ(plainShine->tag, "Untagged");
     EXPECT_EQ(plainShine->layer(), 0);
-    EXPECT_FLOAT_EQ(plainShine->GetComponent<Spinner>()->degreesPerSecond, 180.0f);
+    EXPECT_FLOAT_EQ(plainShine->GetComponent<TestSpinner>()->degreesPerSecond, 180.0f);
     ExpectNear(plainShine->transform().localPosition(), {0, 0.3f, 0}, "plain shine position");
     EXPECT_NE(Child(plain, "Shine/Spark"), nullptr);
 
     // Root keys of the instance replace the prefab's.
     EXPECT_EQ(second->layer(), 3);
     ExpectNear(second->transform().localPosition(), {3, 0.5f, 6}, "second position");
-    ExpectNear(second->GetComponent<Mover>()->velocity, {0, 0, 0}, "second velocity");
+    ExpectNear(second->GetComponent<TestMover>()->velocity, {0, 0, 0}, "second velocity");
 
     GameObject* shine = Child(second, "Shine");
     ASSERT_NE(shine, nullptr);
@@ -520,7 +526,7 @@ TEST_F(SceneLoaderTest, PrefabInstanceTakesOverridesOfFieldsAndObjectKeys) {
     EXPECT_EQ(shine->layer(), 4);
     ExpectNear(shine->transform().localScale(), {0.5f, 0.5f, 0.5f}, "shine scale");
     ExpectNear(shine->transform().localPosition(), {0, 0.3f, 0}, "shine keeps the prefab's position");
-    EXPECT_FLOAT_EQ(shine->GetComponent<Spinner>()->degreesPerSecond, -90.0f);
+    EXPECT_FLOAT_EQ(shine->GetComponent<TestSpinner>()->degreesPerSecond, -90.0f);
     EXPECT_EQ(Child(second, "Shine/Spark"), nullptr);
     GameObject* glint = Child(second, "Shine/Glint");
     ASSERT_NE(glint, nullptr);
@@ -537,7 +543,7 @@ const char* TWIN_SCENE = R"({
       "prefab": "linked.json", "name": "Right",
       "overrides": [{ "components": [{ "type": "TestLoaderProbe", "label": "right", "spinner": "outerSpin" }] }]
     },
-    { "id": "tip", "name": "Scene tip", "components": [{ "id": "outerSpin", "type": "Spinner" }] }
+    { "id": "tip", "name": "Scene tip", "components": [{ "id": "outerSpin", "type": "TestSpinner" }] }
   ]
 })";
 
@@ -561,16 +567,16 @@ TEST_F(SceneLoaderTest, InstancesOfOnePrefabHaveTheirOwnIds) {
     auto* leftProbe = left->GetComponent<TestLoaderProbe>();
     auto* rightProbe = right->GetComponent<TestLoaderProbe>();
     EXPECT_EQ(leftProbe->other.Get(), leftTip);
-    EXPECT_EQ(leftProbe->spinner.Get(), leftTip->GetComponent<Spinner>());
+    EXPECT_EQ(leftProbe->spinner.Get(), leftTip->GetComponent<TestSpinner>());
     ASSERT_EQ(leftProbe->onPress.size(), 1u);
-    EXPECT_EQ(leftProbe->onPress[0].target.Get(), leftTip->GetComponent<Spinner>());
+    EXPECT_EQ(leftProbe->onPress[0].target.Get(), leftTip->GetComponent<TestSpinner>());
 
     EXPECT_EQ(rightProbe->other.Get(), rightTip);
     ASSERT_EQ(rightProbe->onPress.size(), 1u);
-    EXPECT_EQ(rightProbe->onPress[0].target.Get(), rightTip->GetComponent<Spinner>());
+    EXPECT_EQ(rightProbe->onPress[0].target.Get(), rightTip->GetComponent<TestSpinner>());
     // An override may name an id of the scene.
     EXPECT_EQ(rightProbe->label, "right");
-    EXPECT_EQ(rightProbe->spinner.Get(), sceneTip->GetComponent<Spinner>());
+    EXPECT_EQ(rightProbe->spinner.Get(), sceneTip->GetComponent<TestSpinner>());
     EXPECT_EQ(leftProbe->label, "");
 }
 

@@ -5,25 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/scene/World.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineTestTypes.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet {
 namespace {
-
-// A build of three loadable scenes and two that fail:
-//   0 scenes/alpha.json   "Alpha", moving at (0, 0, 1) units per second
-//   1 scenes/beta.json    "Beta"
-//   2 scenes/broken.json  an unknown component type
-//   3 scenes/absent.json  no such file
-const std::string BUILD = std::string(DROPLET_TEST_FIXTURES) + "/manager";
 
 // An empty folder for one test, removed with its contents afterwards.
 class ScratchFolder {
@@ -73,14 +64,15 @@ public:
     }
 };
 
-class SceneManagerTest : public test::HeadlessWorld {
+class SceneManagerTest : public test::EngineWorld {
 protected:
+    SceneManagerTest() { test::RegisterEngineTestTypes(); }
+
     SceneManager& scenes() { return world().scenes; }
 
-    // Loads the test build and its first scene.
+    // Loads the engine tests' build (test::TEST_BUILD) and its first scene.
     void StartInAlpha() {
-        ASSERT_TRUE(scenes().LoadBuildList(BUILD)) << Lines();
-        ASSERT_TRUE(scenes().LoadSceneNow(0)) << Lines();
+        ASSERT_TRUE(LoadTestScene(0)) << Lines();
         ASSERT_NE(world().Find("Alpha"), nullptr);
         log().Clear();
     }
@@ -90,6 +82,19 @@ protected:
         return out;
     }
 };
+
+TEST_F(SceneManagerTest, TheBuildListGivesTheScenesTheirIndices) {
+    EXPECT_EQ(scenes().activeBuildIndex(), -1);  // the world starts in a scene made in code
+    ASSERT_TRUE(scenes().LoadBuildList(test::TEST_BUILD)) << Lines();
+    EXPECT_EQ(scenes().sceneCountInBuildSettings(), 4);
+    EXPECT_EQ(scenes().buildList(), (std::vector<std::string>{"scenes/alpha.json", "scenes/beta.json",
+                                                               "scenes/broken.json", "scenes/absent.json"}));
+    for (int i : {1, 0}) {
+        EXPECT_TRUE(scenes().LoadSceneNow(i)) << Lines();
+        EXPECT_EQ(scenes().activeBuildIndex(), i);
+        StepFrames(1);
+    }
+}
 
 TEST_F(SceneManagerTest, MissingBuildListIsLoggedByName) {
     ScratchFolder folder;
@@ -239,29 +244,6 @@ TEST_F(SceneManagerTest, LoadSceneSwitchesAtTheEndOfTheFrame) {
     EXPECT_EQ(scenes().activeBuildIndex(), 0);
     EXPECT_NE(world().Find("Alpha"), nullptr);
     EXPECT_EQ(world().Find("Beta"), nullptr);
-}
-
-TEST_F(SceneManagerTest, RealBuildListLoadsEveryScene) {
-    std::ifstream in(std::string(DROPLET_TEST_ASSETS) + "/build.json");
-    ASSERT_TRUE(in) << "no build.json in " << DROPLET_TEST_ASSETS;
-    const auto build = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    const std::vector<std::string> listed = build.at("scenes").get<std::vector<std::string>>();
-    ASSERT_FALSE(listed.empty());
-
-    EXPECT_EQ(scenes().activeBuildIndex(), -1);  // the world starts in a scene made in code
-    ASSERT_TRUE(scenes().LoadBuildList(DROPLET_TEST_ASSETS)) << Lines();
-    EXPECT_EQ(scenes().sceneCountInBuildSettings(), static_cast<int>(listed.size()));
-    EXPECT_EQ(scenes().buildList(), listed);
-
-    for (int i = static_cast<int>(listed.size()) - 1; i >= 0; --i) {
-        EXPECT_TRUE(scenes().LoadSceneNow(i)) << listed[i] << Lines();
-        EXPECT_EQ(scenes().activeBuildIndex(), i);
-        StepFrames(1);
-    }
-    scenes().LoadScene(static_cast<int>(listed.size()) - 1);
-    StepFrames(1);
-    EXPECT_EQ(scenes().activeBuildIndex(), static_cast<int>(listed.size()) - 1);
-    EXPECT_FALSE(log().Contains("failed to load")) << Lines();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

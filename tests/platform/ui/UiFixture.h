@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/app/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/GameObject.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "support/HeadlessWorld.h"
+#include "support/engine/EngineWorld.h"
 
 namespace droplet::test {
 
@@ -19,7 +19,7 @@ namespace droplet::test {
 // in code. The screen is the default 1080 x 1920 (canvas scale 1, so
 // reference pixels are screen pixels) unless a test sets another; it is
 // put back afterwards.
-class UiFixture : public HeadlessWorld {
+class UiFixture : public EngineWorld {
 protected:
     UiFixture() {
         InputSystem::Main().Reset();

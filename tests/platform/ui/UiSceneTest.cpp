@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "platform/scene/SceneLoader.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UiSystem.h"
 #include "UiFixture.h"
 #include "UiProbe.h"
 
@@ -72,33 +69,6 @@ TEST_F(UiSceneTest, BindingsFromASceneFileFireWithTheirArguments) {
     EXPECT_FALSE(sound->isOn);
     EXPECT_FALSE(On<Image>("Check")->enabled());
     EXPECT_EQ(probe->calls.back(), "Flag off");
-}
-
-TEST_F(UiSceneTest, TheSampleInterfaceLoadsAndWorks) {
-    ASSERT_TRUE(Load(DROPLET_TEST_ASSETS, "scenes/sample_ui.json"));
-    auto* volume = On<Slider>("Volume");
-    auto* music = On<Toggle>("Music");
-    auto* reset = On<Button>("Reset");
-    ASSERT_TRUE(volume && music && reset);
-
-    UiDrawList list;
-    UiSystem::BuildDrawList(world(), list);
-    int texts = 0;
-    for (const UiDrawItem& item : list.items) texts += item.kind == UiDrawItem::Kind::Text ? 1 : 0;
-    EXPECT_GE(texts, 4);
-    EXPECT_NEAR(volume->fillRect->screenRect().width(), 0.7f * 800, 1e-3f);
-
-    // Drag the volume to the left end and switch the music off...
-    UiRect bar = volume->gameObject().GetComponent<RectTransform>()->screenRect();
-    Press({bar.min.x + 1, bar.center().y});
-    Release({bar.min.x - 50, bar.center().y});
-    EXPECT_NEAR(volume->value, 0.0f, 1e-3f);
-    Click(music->gameObject().GetComponent<RectTransform>()->screenRect().center());
-    EXPECT_FALSE(music->isOn);
-    // ...then the button puts both back.
-    Click(reset->gameObject().GetComponent<RectTransform>()->screenRect().center());
-    EXPECT_NEAR(volume->value, 0.5f, 1e-3f);
-    EXPECT_TRUE(music->isOn);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "content/FracturedBox.h"
 #include "content/ProceduralMeshes.h"
 #include "content/RenderContent.h"
-#include "platform/core/Log.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace droplet::test {
@@ -111,19 +110,6 @@ TEST(MeshShapes, CapsuleAndTorusSurfacesKeepTheirDistances) {
         Vec3 ring = glm::normalize(flat) * 1.0f;
         ASSERT_NEAR(glm::length(v.position - ring), 0.25f, 1e-4f);
     }
-}
-
-TEST(MeshLibraryTest, EqualParametersShareOneMeshAndUnknownNamesAreLoggedOnce) {
-    RegisterRenderContent();
-    auto a = MeshLibrary::Get(Params("sphere", Vec3(0), 0.5f));
-    auto b = MeshLibrary::Get(Params("sphere", Vec3(0), 0.5f));
-    auto c = MeshLibrary::Get(Params("sphere", Vec3(0), 0.75f));
-    EXPECT_EQ(a.get(), b.get());
-    EXPECT_NE(a.get(), c.get());
-    LogCapture log;
-    EXPECT_EQ(MeshLibrary::Get(Params("dodecahedron")), nullptr);
-    EXPECT_EQ(MeshLibrary::Get(Params("dodecahedron")), nullptr);
-    EXPECT_EQ(log.Count("dodecahedron"), 1);
 }
 
 // ---------------------------------------------------------------- fracture

@@ -1,0 +1,211 @@
+// What the droplet command ships in its asset folder: the build list and its
+// scenes, the settings, the animator controllers and the sample interface,
+// each loaded and run the way the game does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/RenderContent.h"
+#include "platform/anim/AnimFixture.h"
+#include "platform/app/Application.h"
+#include "platform/app/EngineSystems.h"
+#include "platform/core/Screen.h"
+#include "platform/render/NullRenderDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiFixture.h"
+#include "platform/ui/UiSystem.h"
+#include "support/HeadlessWorld.h"
+
+namespace droplet::test {
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += "\n  " + l;
+    return out;
+}
+
+// ---------------------------------------------------------------- the build list
+
+class ShippedScenesTest : public HeadlessWorld {};
+
+TEST_F(ShippedScenesTest, TheBuildListLoadsEveryScene) {
+    std::ifstream in(std::string(DROPLET_TEST_ASSETS) + "/build.json");
+    ASSERT_TRUE(in) << "no build.json in " << DROPLET_TEST_ASSETS;
+    const auto build = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::vector<std::string> listed = build.at("scenes").get<std::vector<std::string>>();
+    ASSERT_FALSE(listed.empty());
+
+    SceneManager& scenes = world().scenes;
+    ASSERT_TRUE(scenes.LoadBuildList(DROPLET_TEST_ASSETS)) << Joined(log().Lines());
+    EXPECT_EQ(scenes.sceneCountInBuildSettings(), static_cast<int>(listed.size()));
+    EXPECT_EQ(scenes.buildList(), listed);
+
+    for (int i = static_cast<int>(listed.size()) - 1; i >= 0; --i) {
+        EXPECT_TRUE(scenes.LoadSceneNow(i)) << listed[i] << Joined(log().Lines());
+        EXPECT_EQ(scenes.activeBuildIndex(), i);
+        StepFrames(1);
+    }
+    scenes.LoadScene(static_cast<int>(listed.size()) - 1);
+    StepFrames(1);
+    EXPECT_EQ(scenes.activeBuildIndex(), static_cast<int>(listed.size()) - 1);
+    EXPECT_FALSE(log().Contains("failed to load")) << Joined(log().Lines());
+}
+
+// ---------------------------------------------------------------- draw calls
+
+// The shipped scenes drawn through the null device, which counts what a
+// window would draw, on a phone-sized screen.
+class ShippedDrawCallsTest : public HeadlessWorld {
+protected:
+    ShippedDrawCallsTest() : renderer(device) {
+        RegisterRenderContent();
+        Screen::Set(540, 960, 96.0f);
+        renderer.Init(DROPLET_TEST_ASSETS);
+        AttachDrawing(world(), renderer);
+    }
+    ~ShippedDrawCallsTest() override { Screen::Set(1080, 1920, 440.0f); }
+
+    NullRenderDevice device;
+    Renderer renderer;
+};
+
+TEST_F(ShippedDrawCallsTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
+    ASSERT_TRUE(LoadScene(2));
+    StepSeconds(2.0f);
+    const FrameStats& peak = renderer.peakFrame();
+    EXPECT_GT(peak.objects, 10);
+    EXPECT_LE(peak.drawCalls, 150);
+    // The balls, trees and lane lines share materials: far fewer draws
+    // than objects.
+    EXPECT_LT(peak.meshBatches * 2, peak.objects);
+    EXPECT_EQ(renderer.framesRendered(), 120);
+    EXPECT_FALSE(log().Contains("no mesh named"));
+    EXPECT_FALSE(log().Contains("no texture named"));
+}
+
+// The first level through its run and its end: the track, the scenery, the
+// water balls, the splashes and flames, then the death panel over it all.
+TEST_F(ShippedDrawCallsTest, TheFirstLevelStaysWithinTheDrawCallBudget) {
+    ASSERT_TRUE(LoadScene(1));
+    StepSeconds(8.0f);  // the wall in the middle lane ends the run after 5 s
+    const FrameStats& peak = renderer.peakFrame();
+    EXPECT_GT(peak.objects, 200);
+    EXPECT_LE(peak.drawCalls, 150);
+    EXPECT_LT(peak.meshBatches * 5, peak.objects) << "the level's pieces share meshes and materials";
+    EXPECT_FALSE(log().Contains("no mesh named"));
+    EXPECT_FALSE(log().Contains("no texture named"));
+    EXPECT_FALSE(log().Contains("not Found"));
+}
+
+// ---------------------------------------------------------------- settings
+
+TEST(ShippedSettingsTest, TheSettingsLoadAndEveryListedHostOpens) {
+    LogCapture log;
+    EXPECT_TRUE(Application::LoadSettings(DROPLET_TEST_ASSETS));
+    EXPECT_FALSE(Application::allowedLinkHosts().empty());
+    for (const auto& host : Application::allowedLinkHosts()) {
+        std::string opened, reason;
+        EXPECT_TRUE(Application::CheckLink("https://" + host + "/", opened, reason)) << host << ": " << reason;
+    }
+    EXPECT_TRUE(log.Lines().empty());
+    Application::SetAllowedLinkHosts({});
+}
+
+// ---------------------------------------------------------------- animators
+
+class ShippedAnimatorsTest : public AnimFixture {};
+
+TEST_F(ShippedAnimatorsTest, EveryControllerParses) {
+    const std::filesystem::path folder = std::filesystem::path(DROPLET_TEST_ASSETS) / "animators";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        const std::string relative = "animators/" + entry.path().filename().string();
+        EXPECT_NE(AnimatorController::Load(DROPLET_TEST_ASSETS, relative), nullptr) << relative;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_TRUE(log().Lines().empty()) << log().Lines().front();
+}
+
+TEST_F(ShippedAnimatorsTest, ThePanelAndLabelControllersPlay) {
+    ASSERT_NE(AnimatorController::Load(DROPLET_TEST_ASSETS, "animators/panel.json"), nullptr);
+    ASSERT_NE(AnimatorController::Load(DROPLET_TEST_ASSETS, "animators/label_pop.json"), nullptr);
+    world().scenes.LoadBuildList(DROPLET_TEST_ASSETS);
+
+    GameObject* menu = Make("PauseMenu");
+    GameObject* panel = Make("Panel", menu);
+    Animator* slide = Animate(menu, "animators/panel.json");
+    GameObject* label = Make("Score");
+    Animator* pop = Animate(label, "animators/label_pop.json");
+    StepFrames(1);
+    EXPECT_FALSE(panel->activeSelf());
+
+    slide->SetBool("Shown", true);
+    pop->SetTrigger("Pop");
+    StepSeconds(0.1f);
+    EXPECT_EQ(pop->GetCurrentStateName(), "Pop");
+    EXPECT_GT(label->transform().localScale().x, 1.2f);
+    StepSeconds(0.5f);
+    EXPECT_EQ(Position(panel), Vec3(0, 0, 0));
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(pop->GetCurrentStateName(), "Idle");
+    EXPECT_EQ(label->transform().localScale(), Vec3(1, 1, 1));
+
+    slide->SetBool("Shown", false);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(log().Lines().empty()) << log().Lines().front();
+}
+
+// ---------------------------------------------------------------- the sample interface
+
+class ShippedInterfaceTest : public UiFixture {};
+
+TEST_F(ShippedInterfaceTest, TheSampleInterfaceLoadsAndWorks) {
+    std::vector<std::string> errors;
+    Scene& scene = world().CreateScene("sample_ui", -1);
+    ASSERT_TRUE(SceneLoader::LoadFile(world(), scene, DROPLET_TEST_ASSETS, "scenes/sample_ui.json", errors))
+        << Joined(errors);
+    EXPECT_TRUE(errors.empty()) << Joined(errors);
+    world().ActivateScene(scene);
+    StepFrames(1);
+    auto on = [this](const std::string& name) { return world().Find(name); };
+    ASSERT_TRUE(on("Volume") && on("Music") && on("Reset"));
+    auto* volume = on("Volume")->GetComponent<Slider>();
+    auto* music = on("Music")->GetComponent<Toggle>();
+    auto* reset = on("Reset")->GetComponent<Button>();
+    ASSERT_TRUE(volume && music && reset);
+
+    UiDrawList list;
+    UiSystem::BuildDrawList(world(), list);
+    int texts = 0;
+    for (const UiDrawItem& item : list.items) texts += item.kind == UiDrawItem::Kind::Text ? 1 : 0;
+    EXPECT_GE(texts, 4);
+    EXPECT_NEAR(volume->fillRect->screenRect().width(), 0.7f * 800, 1e-3f);
+
+    // Drag the volume to the left end and switch the music off...
+    UiRect bar = volume->gameObject().GetComponent<RectTransform>()->screenRect();
+    Press({bar.min.x + 1, bar.center().y});
+    Release({bar.min.x - 50, bar.center().y});
+    EXPECT_NEAR(volume->value, 0.0f, 1e-3f);
+    Click(music->gameObject().GetComponent<RectTransform>()->screenRect().center());
+    EXPECT_FALSE(music->isOn);
+    // ...then the button puts both back.
+    Click(reset->gameObject().GetComponent<RectTransform>()->screenRect().center());
+    EXPECT_NEAR(volume->value, 0.5f, 1e-3f);
+    EXPECT_TRUE(music->isOn);
+}
+
+}  // namespace
+}  // namespace droplet::test
