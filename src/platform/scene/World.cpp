@@ -1,7 +1,9 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -31,6 +33,9 @@ World::World(uint32_t seed) : random(seed) {
 }
 
 World::~World() {
+    // A destructor cannot wait for the end of the frame: whatever called it
+    // would return into freed lists.
+    DROPLET_ASSERT(!locked(), "the world was destroyed from inside its own frame or a dispatch");
     routines.Clear();
     invoker.Clear();
     // Tear down without callbacks: nothing of the game runs after the world.
@@ -42,18 +47,42 @@ World::~World() {
 // ---------------------------------------------------------------- frame
 
 void World::Step(float rawDelta) {
-    time.Advance(rawDelta);
-    if (stages.pollInput) stages.pollInput();
-    RunPendingStarts();
-    if (stages.physics) stages.physics();
-    invoker.Tick();
-    RunUpdates();
-    routines.Tick();
-    if (stages.animate) stages.animate();
-    RunLateUpdates();
-    ProcessDestroys();
+    {
+        Lock lock(*this);
+        time.Advance(rawDelta);
+        if (stages.pollInput) stages.pollInput();
+        RunPendingStarts();
+        if (stages.physics) stages.physics();
+        invoker.Tick();
+        RunUpdates();
+        routines.Tick();
+        if (stages.animate) stages.animate();
+        RunLateUpdates();
+        ProcessDestroys();
+    }
+    FinishFrame();
+    if (stages.present) {
+        Lock lock(*this);
+        stages.present();
+    }
+}
+
+void World::FinishFrame() {
+    if (needsCompact) CompactObjects();
+    // Changes deferred by a change that ran here wait for the next frame.
+    std::vector<std::function<void()>> changes;
+    changes.swap(deferredChanges);
+    for (auto& change : changes) change();
     scenes.Tick();
-    if (stages.present) stages.present();
+}
+
+bool World::RefuseWhileLocked(const char* what) const {
+    if (!locked()) return false;
+    if (lockedChange == LockedChange::Assert) {
+        std::fprintf(stderr, "%s while the world is stepping; ask for it with SceneManager::LoadScene\n", what);
+        DROPLET_ASSERT(!locked(), "a change to the world's lists during its frame");
+    }
+    return true;
 }
 
 void World::RunPendingStarts() {
@@ -276,10 +305,13 @@ void World::ProcessDestroys() {
     for (size_t i = 0; i < pendingDestroy.size(); ++i)
         if (GameObject* o = pendingDestroy[i].Get()) DestroyNow(*o);
     pendingDestroy.clear();
-    if (needsCompact) CompactObjects();
 }
 
 void World::CompactObjects() {
+    if (RefuseWhileLocked("compacting the objects")) {
+        needsCompact = true;
+        return;
+    }
     needsCompact = false;
     for (auto& o : objectList) {
         auto& comps = o->componentList;
@@ -319,33 +351,46 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 void World::ActivateScene(Scene& scene) {
-    Scene* old = active;
-    for (size_t i = 0; i < objectList.size(); ++i) {
-        GameObject& o = *objectList[i];
-        if (o.scenePtr == old && !o.destroyed && !o.tf.parent()) DestroyNow(o);
+    if (RefuseWhileLocked("activating a scene")) {
+        deferredChanges.push_back([this, &scene] { ActivateScene(scene); });
+        return;
     }
-    pendingDestroy.clear();
-    delayedDestroy.clear();
-    pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(), [](auto& r) { return !r; }),
-                        pendingStarts.end());
-    old->isLoaded = false;
-    old->buildIndex = -2;  // marks it for removal
-    active = &scene;
-    scene.isLoaded = true;
-    // Every object of the new scene is active (and can be found) before
-    // any of them wakes; all Awake/OnEnable run now, every Start at the
-    // start of the next frame.
-    std::vector<GameObject*> roots;
-    for (auto& o : objectList)
-        if (o->scenePtr == &scene && !o->tf.parent()) roots.push_back(o.get());
-    std::vector<GameObject*> woke, slept;
-    for (GameObject* r : roots)
-        if (!r->destroyed) ComputeActive(*r, woke, slept);
-    ApplyActive(woke, slept);
+    {
+        // The callbacks below run while this walks the lists: a load they
+        // ask for waits.
+        Lock lock(*this);
+        Scene* old = active;
+        for (size_t i = 0; i < objectList.size(); ++i) {
+            GameObject& o = *objectList[i];
+            if (o.scenePtr == old && !o.destroyed && !o.tf.parent()) DestroyNow(o);
+        }
+        pendingDestroy.clear();
+        delayedDestroy.clear();
+        pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(), [](auto& r) { return !r; }),
+                            pendingStarts.end());
+        old->isLoaded = false;
+        old->buildIndex = -2;  // marks it for removal
+        active = &scene;
+        scene.isLoaded = true;
+        // Every object of the new scene is active (and can be found) before
+        // any of them wakes; all Awake/OnEnable run now, every Start at the
+        // start of the next frame.
+        std::vector<GameObject*> roots;
+        for (auto& o : objectList)
+            if (o->scenePtr == &scene && !o->tf.parent()) roots.push_back(o.get());
+        std::vector<GameObject*> woke, slept;
+        for (GameObject* r : roots)
+            if (!r->destroyed) ComputeActive(*r, woke, slept);
+        ApplyActive(woke, slept);
+    }
     CompactObjects();
 }
 
 void World::DiscardScene(Scene& scene) {
+    if (RefuseWhileLocked("discarding a scene")) {
+        deferredChanges.push_back([this, &scene] { DiscardScene(scene); });
+        return;
+    }
     for (auto& o : objectList)
         if (o->scenePtr == &scene && !o->destroyed) {
             o->destroyed = true;
