@@ -181,7 +181,8 @@ int Commands::Drive(const Options& opts) {
         std::fprintf(stderr, "droplet: cannot read the driver script %s: %s\n", opts.drive.c_str(), error.c_str());
         return 2;
     }
-    InputSystem::Main().Reset();
+    // --record writes the script's input, as a replay plays it back.
+    if (int rc = StartInput(opts)) return rc;
     ScriptedDriverInput driverInput;
     bool windowed = !opts.headless;
 #ifdef __EMSCRIPTEN__
@@ -191,13 +192,17 @@ int Commands::Drive(const Options& opts) {
         World world(opts.seed);
         if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
         Driver driver(world, [&] { world.Step(opts.dt); }, &driverInput, stdout);
-        return driver.Run(script, opts.drive);
+        const int rc = driver.Run(script, opts.drive);
+        InputSystem::Main().StopRecording();
+        return rc;
     }
     // In a window the script's frames are drawn and heard as they run.
-    return WindowLoop::Drive(WindowRunFor(opts), opts.dt, [&](World& world, const std::function<bool()>& step) {
+    const int rc = WindowLoop::Drive(WindowRunFor(opts), opts.dt, [&](World& world, const std::function<bool()>& step) {
         Driver driver(world, [&step] { step(); }, &driverInput, stdout);
         return driver.Run(script, opts.drive);
     });
+    InputSystem::Main().StopRecording();
+    return rc;
 }
 
 int Commands::Validate(const Options& opts) {

@@ -12,6 +12,7 @@ class World;
 struct TypeInfo;
 struct ControllerColliderHit;
 class Collider;
+class StateHasher;
 
 // Base of every behaviour. The world calls these at fixed points:
 //   Awake      once, when the object is first active (even if disabled)
@@ -40,6 +41,11 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+
+    // What the component adds to the world's state hash (StateHash): state
+    // a player sees that no transform shows, such as a score or a clock.
+    // Adds nothing unless overridden.
+    virtual void HashState(StateHasher&) const {}
 
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;
