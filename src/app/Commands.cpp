@@ -123,13 +123,20 @@ int Commands::Headless(const Options& opts) {
     if (int rc = StartInput(opts)) return rc;
     if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
     int frames = opts.frames < 0 ? 600 : opts.frames;
+    // A replay checks a whole run, not only where it ended: the state hash
+    // of every frame, chained.
+    StateHasher runHash;
     if (opts.autoplay) {
         frames = AutoplayRun(world, opts);
     } else {
-        for (int i = 0; i < frames; ++i) world.Step(opts.dt);
+        for (int i = 0; i < frames; ++i) {
+            world.Step(opts.dt);
+            if (!opts.replay.empty()) runHash.Int(static_cast<int64_t>(StateHash::Of(world)));
+        }
     }
     InputSystem::Main().StopRecording();
     PrintOutcome(world, frames);
+    if (!opts.replay.empty() && !opts.autoplay) std::printf("run hash %s\n", StateHash::Text(runHash.value()).c_str());
     if (opts.stats) std::printf("%s\n", renderer.StatsText().c_str());
     return 0;
 }
