@@ -69,7 +69,8 @@ void World::Step(float rawDelta) {
 
 void World::FinishFrame() {
     if (needsCompact) CompactObjects();
-    // Changes deferred by a change that ran here wait for the next frame.
+    // A change deferred while these run (a scene switch's callbacks) waits
+    // for the next frame.
     std::vector<std::function<void()>> changes;
     changes.swap(deferredChanges);
     for (auto& change : changes) change();
@@ -79,7 +80,10 @@ void World::FinishFrame() {
 bool World::RefuseWhileLocked(const char* what) const {
     if (!locked()) return false;
     if (lockedChange == LockedChange::Assert) {
-        std::fprintf(stderr, "%s while the world is stepping; ask for it with SceneManager::LoadScene\n", what);
+        std::fprintf(stderr,
+                     "%s was asked for while the world walks its lists (a frame, a physics or UI dispatch, a "
+                     "scene switch); SceneManager::LoadScene waits for the end of the frame\n",
+                     what);
         DROPLET_ASSERT(!locked(), "a change to the world's lists during its frame");
     }
     return true;
@@ -356,34 +360,38 @@ void World::ActivateScene(Scene& scene) {
         return;
     }
     {
-        // The callbacks below run while this walks the lists: a load they
+        // The switch's callbacks run while it walks the lists: a load they
         // ask for waits.
         Lock lock(*this);
-        Scene* old = active;
-        for (size_t i = 0; i < objectList.size(); ++i) {
-            GameObject& o = *objectList[i];
-            if (o.scenePtr == old && !o.destroyed && !o.tf.parent()) DestroyNow(o);
-        }
-        pendingDestroy.clear();
-        delayedDestroy.clear();
-        pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(), [](auto& r) { return !r; }),
-                            pendingStarts.end());
-        old->isLoaded = false;
-        old->buildIndex = -2;  // marks it for removal
-        active = &scene;
-        scene.isLoaded = true;
-        // Every object of the new scene is active (and can be found) before
-        // any of them wakes; all Awake/OnEnable run now, every Start at the
-        // start of the next frame.
-        std::vector<GameObject*> roots;
-        for (auto& o : objectList)
-            if (o->scenePtr == &scene && !o->tf.parent()) roots.push_back(o.get());
-        std::vector<GameObject*> woke, slept;
-        for (GameObject* r : roots)
-            if (!r->destroyed) ComputeActive(*r, woke, slept);
-        ApplyActive(woke, slept);
+        SwitchActiveScene(scene);
     }
     CompactObjects();
+}
+
+void World::SwitchActiveScene(Scene& scene) {
+    Scene* old = active;
+    for (size_t i = 0; i < objectList.size(); ++i) {
+        GameObject& o = *objectList[i];
+        if (o.scenePtr == old && !o.destroyed && !o.tf.parent()) DestroyNow(o);
+    }
+    pendingDestroy.clear();
+    delayedDestroy.clear();
+    pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(), [](auto& r) { return !r; }),
+                        pendingStarts.end());
+    old->isLoaded = false;
+    old->buildIndex = -2;  // marks it for removal
+    active = &scene;
+    scene.isLoaded = true;
+    // Every object of the new scene is active (and can be found) before
+    // any of them wakes; all Awake/OnEnable run now, every Start at the
+    // start of the next frame.
+    std::vector<GameObject*> roots;
+    for (auto& o : objectList)
+        if (o->scenePtr == &scene && !o->tf.parent()) roots.push_back(o.get());
+    std::vector<GameObject*> woke, slept;
+    for (GameObject* r : roots)
+        if (!r->destroyed) ComputeActive(*r, woke, slept);
+    ApplyActive(woke, slept);
 }
 
 void World::DiscardScene(Scene& scene) {

@@ -153,6 +153,8 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
     void CompactObjects();
+    // ActivateScene's work: destroys the old scene's objects, wakes the new one's.
+    void SwitchActiveScene(Scene& scene);
     void Enable(Component& c);
     void Disable(Component& c);
     bool Searchable(const GameObject& o) const;
