@@ -123,13 +123,20 @@ int Commands::Headless(const Options& opts) {
     if (int rc = StartInput(opts)) return rc;
     if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
     int frames = opts.frames < 0 ? 600 : opts.frames;
+    // A replay checks a whole run, not only where it ended: the state hash
+    // of every frame, chained.
+    StateHasher runHash;
     if (opts.autoplay) {
         frames = AutoplayRun(world, opts);
     } else {
-        for (int i = 0; i < frames; ++i) world.Step(opts.dt);
+        for (int i = 0; i < frames; ++i) {
+            world.Step(opts.dt);
+            if (!opts.replay.empty()) runHash.Int(static_cast<int64_t>(StateHash::Of(world)));
+        }
     }
     InputSystem::Main().StopRecording();
     PrintOutcome(world, frames);
+    if (!opts.replay.empty() && !opts.autoplay) std::printf("run hash %s\n", StateHash::Text(runHash.value()).c_str());
     if (opts.stats) std::printf("%s\n", renderer.StatsText().c_str());
     return 0;
 }
@@ -181,7 +188,8 @@ int Commands::Drive(const Options& opts) {
         std::fprintf(stderr, "droplet: cannot read the driver script %s: %s\n", opts.drive.c_str(), error.c_str());
         return 2;
     }
-    InputSystem::Main().Reset();
+    // --record writes the script's input, as a replay plays it back.
+    if (int rc = StartInput(opts)) return rc;
     ScriptedDriverInput driverInput;
     bool windowed = !opts.headless;
 #ifdef __EMSCRIPTEN__
@@ -191,13 +199,17 @@ int Commands::Drive(const Options& opts) {
         World world(opts.seed);
         if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
         Driver driver(world, [&] { world.Step(opts.dt); }, &driverInput, stdout);
-        return driver.Run(script, opts.drive);
+        const int rc = driver.Run(script, opts.drive);
+        InputSystem::Main().StopRecording();
+        return rc;
     }
     // In a window the script's frames are drawn and heard as they run.
-    return WindowLoop::Drive(WindowRunFor(opts), opts.dt, [&](World& world, const std::function<bool()>& step) {
+    const int rc = WindowLoop::Drive(WindowRunFor(opts), opts.dt, [&](World& world, const std::function<bool()>& step) {
         Driver driver(world, [&step] { step(); }, &driverInput, stdout);
         return driver.Run(script, opts.drive);
     });
+    InputSystem::Main().StopRecording();
+    return rc;
 }
 
 int Commands::Validate(const Options& opts) {

@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
+#include "platform/scene/StateHash.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
 #include "player/CameraShake.h"
@@ -130,6 +131,11 @@ void GameManager::Update() {
             showPowerTime = false;
         }
     }
+}
+
+void GameManager::HashState(StateHasher& hash) const {
+    hash.Number(ballScore);
+    hash.Number(waterBallScore);
 }
 
 void GameManager::UpdateScore() { SetLabel(ballText, Format::Whole(ballScore / WATER_BALL_AMOUNT)); }

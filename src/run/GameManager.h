@@ -88,6 +88,8 @@ public:
     // layer-collision switches, shows "0" and "/ " + target.
     void Awake() override;
     void Update() override;
+    // The score and the water balls held go into the state hash.
+    void HashState(StateHasher& hash) const override;
 
     // A water ball was collected: counts it and wins at the target.
     void GetCoin();

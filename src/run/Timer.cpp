@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
+#include "platform/scene/StateHash.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -24,6 +25,8 @@ void Timer::Start() {
     timeUp = false;
     StartCoroutine("LoseTime", LoseTime());
 }
+
+void Timer::HashState(StateHasher& hash) const { hash.Int(timeLeft); }
 
 Routine Timer::LoseTime() {
     while (true) {

@@ -32,6 +32,8 @@ public:
     void Start() override;
     // Label, slider, fill colour, and the time-up once timeLeft reaches 0.
     void Update() override;
+    // The seconds left go into the state hash.
+    void HashState(StateHasher& hash) const override;
 
     // Stops the countdown; timeLeft keeps its value. The GameManager calls
     // it at death and at win.

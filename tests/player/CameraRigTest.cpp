@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/input/InputFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/TypeRegistry.h"
@@ -106,6 +107,23 @@ protected:
         return moved;
     }
 
+    // How many jitter steps ran during `seconds`: each draws two numbers
+    // from the world's generator, which nothing else here draws from.
+    int JitterStepsDuring(float seconds) {
+        Random before = world().random;
+        StepSeconds(seconds);
+        for (int draws = 0; draws < 100000; ++draws) {
+            Random a = before, b = world().random;
+            if (a.NextU32() == b.NextU32() && a.NextU32() == b.NextU32() && a.NextU32() == b.NextU32()) {
+                EXPECT_EQ(draws % 2, 0);
+                return draws / 2;
+            }
+            before.NextU32();
+        }
+        ADD_FAILURE() << "the generator drew more than 100000 numbers";
+        return -1;
+    }
+
     static constexpr Vec3 HOME{1.0f, 2.0f, 3.0f};
     Camera* cam = nullptr;
     CameraShake* shake = nullptr;
@@ -139,6 +157,19 @@ TEST_F(CameraShakeTest, TheFirstStopEndsBothShakesAtTheSecondStartingPoint) {
     EXPECT_FALSE(shake->IsInvoking("StartCameraShaking"));
     EXPECT_EQ(StepShaking(1.0f), 0);
     EXPECT_EQ(Position(cam), second);
+}
+
+// One shake steps every 0.005 s of game time; a second ShakeIt during it
+// adds a second repetition, so the camera jitters twice as often.
+TEST_F(CameraShakeTest, ASecondShakeItDoublesTheJitterRate) {
+    shake->ShakeIt(0.05f);
+    StepFrames(1);
+    const int alone = JitterStepsDuring(0.25f);
+    shake->ShakeIt(0.05f);
+    StepFrames(1);
+    const int doubled = JitterStepsDuring(0.25f);
+    EXPECT_NEAR(alone, 50, 1);
+    EXPECT_NEAR(doubled, 100, 2);
 }
 
 TEST_F(CameraShakeTest, HalfSecondShakeKeepsItsMagnitudeAndStopsAfterHalfASecond) {
@@ -227,6 +258,36 @@ TEST_F(CameraControlTest, OrbitsTheTargetAtItsDistanceAndLooksAtIt) {
     EXPECT_NEAR(Position(orbit).y, 2.0f, 1e-4f);
     EXPECT_NEAR(Position(orbit).z, 3.0f, 1e-4f);
     ExpectLookingAtTheTarget();
+}
+
+// The orbit offset (0, 0, -distance) is pitched about x first, then turned
+// by the yaw about y: with both at once the camera stays at the pitch's
+// height whatever the yaw.
+TEST_F(CameraControlTest, PitchComesBeforeYaw) {
+    struct Case {
+        float yaw, pitch;
+        Vec3 offset;  // from the target
+    };
+    const float s30 = 0.5f, c30 = std::sqrt(0.75f), s45 = std::sqrt(0.5f);
+    const float s50 = std::sin(glm::radians(50.0f)), c50 = std::cos(glm::radians(50.0f));
+    const Case cases[] = {
+        {0.0f, 45.0f, Vec3(0.0f, 10.0f * s45, -10.0f * s45)},
+        {90.0f, 45.0f, Vec3(-10.0f * s45, 10.0f * s45, 0.0f)},
+        {180.0f, 30.0f, Vec3(0.0f, 10.0f * s30, 10.0f * c30)},
+        {-90.0f, 50.0f, Vec3(10.0f * c50, 10.0f * s50, 0.0f)},
+        {45.0f, 30.0f, Vec3(-10.0f * c30 * s45, 10.0f * s30, -10.0f * c30 * s45)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("yaw " + std::to_string(c.yaw) + ", pitch " + std::to_string(c.pitch));
+        orbit->currentX = c.yaw;
+        orbit->currentY = c.pitch;
+        StepFrames(1);
+        const Vec3 offset = Position(orbit) - TARGET;
+        EXPECT_NEAR(offset.x, c.offset.x, 1e-4f);
+        EXPECT_NEAR(offset.y, c.offset.y, 1e-4f);
+        EXPECT_NEAR(offset.z, c.offset.z, 1e-4f);
+        ExpectLookingAtTheTarget();
+    }
 }
 
 TEST_F(CameraControlTest, PitchStaysWithinItsLimitsAndYawDoesNot) {

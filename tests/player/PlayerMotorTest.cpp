@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,6 +97,28 @@ TEST_F(PlayerMotorTest, ALaneChangeEasesInAndTurnsTheBodyTowardsIt) {
     StepSeconds(6.0f);
     EXPECT_NEAR(player->transform().forward().x, 0.0f, 0.01f);
     EXPECT_GT(player->transform().forward().z, 0.99f);
+}
+
+// Each running frame the body turns a twentieth of the way from where it
+// faced towards where it moved (the move's velocity along the ground), so a
+// lane change leans it into the new lane for a while, not snapping round.
+TEST_F(PlayerMotorTest, TheBodyTurnsATwentiethOfTheWayTowardsItsMoveEachFrame) {
+    SetUpRun();
+    Swipe(150.0f, 0.0f);
+    float widest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        const Vec3 facing = player->transform().forward();
+        StepFrames(1);
+        const Vec3 v = player->GetComponent<CharacterController>()->velocity();
+        const Vec3 expected = glm::normalize(facing + (Vec3(v.x, 0.0f, v.z) - facing) * 0.05f);
+        const Vec3 now = player->transform().forward();
+        EXPECT_NEAR(now.x, expected.x, 1e-4f);
+        EXPECT_NEAR(now.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(now.z, expected.z, 1e-4f);
+        widest = std::max(widest, now.x);
+    }
+    EXPECT_GT(widest, 0.2f) << "the lane change hardly turned the body";
 }
 
 TEST_F(PlayerMotorTest, AnUpSwipeJumpsOnlyFromTheGround) {
@@ -281,9 +304,13 @@ TEST_F(PlayerMotorTest, DeathAndTheHoleDriveTheAnimatorAndTheRunningFlag) {
 // first frame; a box stands across the middle lane 6 units ahead.
 class PlayerContactTest : public PlayerMotorTest {
 protected:
-    void SetUpLevel(const std::string& tag, bool superPower) {
+    void SetUpLevel(const std::string& tag, bool superPower, int boxLayer = 0, bool testMode = false) {
         MakeGround();
-        manager = world().CreateGameObject("Level")->AddComponent<GameManager>();
+        GameObject* level = world().CreateGameObject("Level");
+        level->SetActive(false);  // test mode is read when the controller wakes
+        manager = level->AddComponent<GameManager>();
+        manager->testMode = testMode;
+        level->SetActive(true);
         manager->hasSuperPower = superPower;
         MakePlayer();
         motor->destroyParticles = MakeTemplate("burst");
@@ -293,6 +320,7 @@ protected:
         motor->fireBallParticles = sparks;
         box = world().CreateGameObject("Box");
         box->tag = tag;
+        box->SetLayer(boxLayer);
         box->transform().SetPosition(Vec3(0.0f, 1.0f, 6.0f));
         box->transform().SetLocalScale(Vec3(2.0f, 2.0f, 1.0f));
         box->AddComponent<BoxCollider>();
@@ -390,6 +418,45 @@ TEST_F(PlayerContactTest, FireUnderSuperPowerIsSmashedForFree) {
     EXPECT_FALSE(sparks->isPlaying());
     StepSeconds(0.5f);
     EXPECT_TRUE(motor->isRunning);
+}
+
+// Walls sit on layer 9 and fire on layer 10; in test mode the player
+// passes through both, unharmed, for the whole level.
+TEST_F(PlayerContactTest, InTestModeThePlayerPassesThroughWallsAndFire) {
+    struct Case {
+        const char* tag;
+        int layer;
+        bool testMode;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"obstacle", 9, true, true},
+        {"Fire", 10, true, true},
+        {"obstacle", 9, false, false},
+        {"Fire", 10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.testMode ? " in test mode" : " in a normal run"));
+        ResetInputWorld();
+        SetUp();
+        SetUpLevel(c.tag, false, c.layer, c.testMode);
+        manager->waterBallScore = 1.0f;
+        StepSeconds(3.0f);
+        EXPECT_TRUE(box->activeSelf());
+        if (!c.passes) {
+            // The wall ends the run; the fire costs the ball, then the run.
+            EXPECT_TRUE(manager->IsDead);
+            EXPECT_LT(PlayerPosition().z, 5.5f);
+            continue;
+        }
+        EXPECT_GT(PlayerPosition().z, 7.0f);
+        EXPECT_TRUE(motor->isRunning);
+        EXPECT_FALSE(manager->IsDead);
+        EXPECT_EQ(manager->waterBallScore, 1.0f);
+        EXPECT_FALSE(manager->fireBallHit);
+        EXPECT_EQ(Played("fire"), 0);
+    }
+    for (int layer : {9, 10}) Physics::IgnoreLayerCollision(8, layer, false);
 }
 
 TEST_F(PlayerContactTest, OtherCollidersAreJustInTheWay) {

@@ -1,7 +1,11 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/StateHash.h"
+#include "player/CameraShake.h"
 #include "run/RunFixture.h"
 
 namespace droplet::test {
@@ -58,6 +62,28 @@ TEST_F(GameManagerTest, FirstFrameStartsThePlayerAndTheScenery) {
     EXPECT_TRUE(scenery->IsScrolling);
     StepSeconds(1.0f);
     EXPECT_GT(player->transform().position().z, 1.0f) << "the motor runs the player forward";
+}
+
+// What the HUD shows and no transform does is part of the state hash, so
+// that a replay that ends with another score, ball count or clock fails.
+TEST_F(GameManagerTest, TheScoreTheBallsAndTheClockAreInTheStateHash) {
+    BuildLevel();
+    StepFrames(2);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"score", [this] { gm->ballScore += 1.0f; }},
+        {"water balls", [this] { gm->waterBallScore += 1.0f; }},
+        {"seconds left", [this] { timer->timeLeft -= 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t before = StateHash::Of(world());
+        c.apply();
+        EXPECT_NE(StateHash::Of(world()), before);
+    }
 }
 
 // ---------------------------------------------------------------- balls and fire
@@ -169,6 +195,31 @@ TEST_F(GameManagerTest, DeathPanelShowsPointsNotBalls) {
     gm->OnDeath();
     EXPECT_TRUE(gm->IsDead);
     EXPECT_EQ(deadText->text, "15");
+}
+
+TEST_F(GameManagerTest, AFinalDeathShakesTheCameraForASecond) {
+    BuildLevel();
+    const Vec3 home(0.0f, 4.0f, -9.0f);
+    GameObject* eye = Make("Main Camera");
+    eye->tag = "MainCamera";
+    eye->transform().SetPosition(home);
+    Camera* camera = eye->AddComponent<Camera>();
+    CameraShake* shake = Make("Shaker")->AddComponent<CameraShake>();
+    shake->mainCamera = camera;
+    shake->shakeMagnitude = 0.3f;
+    gm->cameraShake = shake;
+    StepFrames(2);
+
+    gm->OnDeath();
+    EXPECT_TRUE(shake->IsInvoking("StartCameraShaking"));
+    EXPECT_FLOAT_EQ(shake->shakeMagnitude, 0.05f);
+    EXPECT_EQ(shake->cameraInitialPosition, home);
+    StepSeconds(0.5f);
+    EXPECT_NE(eye->transform().position(), home);
+    EXPECT_EQ(eye->transform().position().z, home.z);
+    StepSeconds(0.6f);
+    EXPECT_EQ(eye->transform().position(), home);
+    EXPECT_FALSE(shake->IsInvoking("StartCameraShaking"));
 }
 
 TEST_F(GameManagerTest, DeathReportWhilePausedChangesNothing) {

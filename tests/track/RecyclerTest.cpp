@@ -153,6 +153,28 @@ TEST_F(RecyclerTest, SceneryMovesTwoPiecesTogetherEvenWhenOnlyTheRearmostIsBehin
     EXPECT_EQ(Row(&row), (std::vector<std::string>{"s1@240", "s2@280", "s3@320", "s4@360", "s0@400"}));
 }
 
+// The scenery recycles once its rearmost piece is strictly more than 20
+// behind the player.
+TEST_F(RecyclerTest, SceneryRecyclesOnlyPiecesMoreThanTwentyBehind) {
+    struct Case {
+        float playerZ;
+        bool moves;
+    };
+    for (const Case& c : {Case{19.9f, false}, Case{20.0f, false}, Case{20.05f, true}, Case{20.2f, true}}) {
+        SCOPED_TRACE(c.playerZ);
+        ResetWorld();
+        player = world().CreateGameObject("Player");
+        player->tag = "Player";
+        EnvironmentSpawner* scenery = MakeScenery(4, 40.0f, 160.0f);
+        scenery->IsScrolling = true;
+        PlacePlayer(c.playerZ);
+        StepFrames(1);
+        const std::vector<std::string> still{"s0@0", "s1@40", "s2@80", "s3@120"};
+        const std::vector<std::string> moved{"s2@80", "s3@120", "s0@160", "s1@200"};
+        EXPECT_EQ(Row(&scenery->gameObject()), c.moves ? moved : still);
+    }
+}
+
 TEST_F(RecyclerTest, SceneryWaitsForIsScrollingWhileTheGroundRecyclesFromTheFirstFrame) {
     SceneGroundManager* ground = MakeGround();
     EnvironmentSpawner* scenery = MakeScenery(4, 40.0f, 160.0f);

@@ -76,6 +76,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         hits.push_back({this, other, &other->gameObject(), h.point, h.normal, h.moveDirection, h.moveLength});
     }
     Ref<CharacterController> self = this;
+    World::Lock lock(world());
     for (const ControllerColliderHit& hit : hits) {
         if (!self || !Ref<Collider>(hit.collider)) break;
         const auto& comps = gameObject().components();

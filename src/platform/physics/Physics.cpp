@@ -60,6 +60,7 @@ void Physics::Step(World& world) {
     PhysicsWorld& pw = PhysicsScene::Of(world).world;
     // Copy the events: handlers may move, add or remove colliders.
     std::vector<TriggerEvent> events = pw.StepTriggers();
+    World::Lock lock(world);
     for (const TriggerEvent& e : events) {
         Collider* trigger = Collider::FromUserData(pw.IsValid(e.trigger) ? pw.GetUserData(e.trigger) : 0);
         Collider* other = Collider::FromUserData(pw.IsValid(e.other) ? pw.GetUserData(e.other) : 0);

@@ -14,6 +14,7 @@ struct ControllerColliderHit;
 class Collider;
 template <class T>
 class Reflect;
+class StateHasher;
 
 // Base of every behaviour. The world calls these at fixed points:
 //   Awake      once, when the object is first active (even if disabled)
@@ -42,6 +43,11 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+
+    // What the component adds to the world's state hash (StateHash): state
+    // a player sees that no transform shows, such as a score or a clock.
+    // Adds nothing unless overridden.
+    virtual void HashState(StateHasher&) const {}
 
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;

@@ -72,7 +72,7 @@ std::shared_ptr<const AsyncLoad> SceneManager::LoadSceneAsync(int buildIndex) {
         state->isDone = state->failed = true;
         return state;
     }
-    if (background && background->scene) world.DiscardScene(*background->scene);
+    if (background) Abandon();
     background = std::make_unique<Background>();
     background->buildIndex = buildIndex;
     background->state = state;
@@ -94,8 +94,20 @@ Scene* SceneManager::Build(int buildIndex) {
     return &scene;
 }
 
+void SceneManager::Abandon() {
+    // Its half-built scene goes at the next load point: this may run inside
+    // a frame, where discarding waits anyway.
+    if (background->scene) abandoned.push_back(background->scene);
+    background->state->isDone = background->state->failed = true;
+    background.reset();
+}
+
 bool SceneManager::LoadSceneNow(int buildIndex) {
     if (!CheckIndex(buildIndex)) return false;
+    if (world.RefuseWhileLocked("loading a scene at once")) {
+        requested = buildIndex;
+        return true;
+    }
     Scene* scene = Build(buildIndex);
     if (!scene) return false;
     world.ActivateScene(*scene);
@@ -103,14 +115,12 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
 }
 
 void SceneManager::Tick() {
+    if (requested >= 0 && background) Abandon();
+    for (Scene* scene : abandoned) world.DiscardScene(*scene);
+    abandoned.clear();
     if (requested >= 0) {
         int index = requested;
         requested = -1;
-        if (background) {
-            if (background->scene) world.DiscardScene(*background->scene);
-            background->state->isDone = background->state->failed = true;
-            background.reset();
-        }
         LoadSceneNow(index);
         return;
     }

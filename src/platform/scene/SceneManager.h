@@ -38,9 +38,13 @@ public:
     // range, or a scene that fails to load, leaves the current scene running
     // and logs why.
     void LoadScene(int buildIndex);
-    // Builds the scene over the next frames and switches when done.
+    // Builds the scene over the next frames and switches when done. A load
+    // still under way is given up (done and failed).
     std::shared_ptr<const AsyncLoad> LoadSceneAsync(int buildIndex);
     // Loads and switches at once (start-up, tests). Returns false on failure.
+    // Inside a frame or a dispatch (World::locked) it is refused: an
+    // assertion, or under LockedChange::Defer the load of LoadScene (and
+    // true).
     bool LoadSceneNow(int buildIndex);
 
     // The world's scene-load point, at the end of every frame.
@@ -49,6 +53,8 @@ public:
 private:
     bool CheckIndex(int buildIndex) const;
     Scene* Build(int buildIndex);
+    // Gives up the background load; its scene is discarded at the next Tick.
+    void Abandon();
 
     World& world;
     std::string assets;
@@ -61,6 +67,7 @@ private:
         std::shared_ptr<AsyncLoad> state;
     };
     std::unique_ptr<Background> background;
+    std::vector<Scene*> abandoned;
 };
 
 }  // namespace droplet

@@ -7,29 +7,30 @@
 
 namespace droplet {
 
-namespace {
+void StateHasher::Bytes(const void* data, size_t n) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+}
 
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* data, size_t n) {
-        auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
-        }
-    }
-    void Int(int64_t v) { Bytes(&v, sizeof v); }
-    void Text(const std::string& s) {
-        Int(static_cast<int64_t>(s.size()));
-        Bytes(s.data(), s.size());
-    }
-    void Quantised(float v) { Int(static_cast<int64_t>(std::llround(static_cast<double>(v) * 1e4))); }
-    void Vector(const Vec3& v) {
-        Quantised(v.x);
-        Quantised(v.y);
-        Quantised(v.z);
-    }
-};
+void StateHasher::Int(int64_t v) { Bytes(&v, sizeof v); }
+
+void StateHasher::Number(float v) { Int(static_cast<int64_t>(std::llround(static_cast<double>(v) * 1e4))); }
+
+void StateHasher::Vector(const Vec3& v) {
+    Number(v.x);
+    Number(v.y);
+    Number(v.z);
+}
+
+void StateHasher::Text(const std::string& s) {
+    Int(static_cast<int64_t>(s.size()));
+    Bytes(s.data(), s.size());
+}
+
+namespace {
 
 bool UnderHidden(const GameObject& o) {
     for (const Transform* t = &o.transform(); t; t = t->parent())
@@ -40,7 +41,7 @@ bool UnderHidden(const GameObject& o) {
 }  // namespace
 
 uint64_t StateHash::Of(const World& world) {
-    Fnv f;
+    StateHasher f;
     f.Int(world.activeScene().buildIndex);
     for (const auto& o : world.objects()) {
         if (o->IsDestroyed() || !o->scene().isLoaded || UnderHidden(*o)) continue;
@@ -51,14 +52,17 @@ uint64_t StateHash::Of(const World& world) {
         f.Vector(o->transform().position());
         Quat q = o->transform().rotation();
         if (q.w < 0) q = -q;  // q and -q are the same rotation
-        f.Quantised(q.x);
-        f.Quantised(q.y);
-        f.Quantised(q.z);
-        f.Quantised(q.w);
+        f.Number(q.x);
+        f.Number(q.y);
+        f.Number(q.z);
+        f.Number(q.w);
         f.Vector(o->transform().lossyScale());
-        for (const auto& c : o->components()) f.Int(c->enabled() ? 1 : 0);
+        for (const auto& c : o->components()) {
+            f.Int(c->enabled() ? 1 : 0);
+            c->HashState(f);
+        }
     }
-    return f.h;
+    return f.value();
 }
 
 std::string StateHash::Text(uint64_t hash) {

@@ -1,7 +1,9 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -31,6 +33,9 @@ World::World(uint32_t seed) : random(seed) {
 }
 
 World::~World() {
+    // A destructor cannot wait for the end of the frame: whatever called it
+    // would return into freed lists.
+    DROPLET_ASSERT(!locked(), "the world was destroyed from inside its own frame or a dispatch");
     routines.Clear();
     invoker.Clear();
     // Tear down without callbacks: nothing of the game runs after the world.
@@ -42,18 +47,46 @@ World::~World() {
 // ---------------------------------------------------------------- frame
 
 void World::Step(float rawDelta) {
-    time.Advance(rawDelta);
-    if (stages.pollInput) stages.pollInput();
-    RunPendingStarts();
-    if (stages.physics) stages.physics();
-    invoker.Tick();
-    RunUpdates();
-    routines.Tick();
-    if (stages.animate) stages.animate();
-    RunLateUpdates();
-    ProcessDestroys();
+    {
+        Lock lock(*this);
+        time.Advance(rawDelta);
+        if (stages.pollInput) stages.pollInput();
+        RunPendingStarts();
+        if (stages.physics) stages.physics();
+        invoker.Tick();
+        RunUpdates();
+        routines.Tick();
+        if (stages.animate) stages.animate();
+        RunLateUpdates();
+        ProcessDestroys();
+    }
+    FinishFrame();
+    if (stages.present) {
+        Lock lock(*this);
+        stages.present();
+    }
+}
+
+void World::FinishFrame() {
+    if (needsCompact) CompactObjects();
+    // A change deferred while these run (a scene switch's callbacks) waits
+    // for the next frame.
+    std::vector<std::function<void()>> changes;
+    changes.swap(deferredChanges);
+    for (auto& change : changes) change();
     scenes.Tick();
-    if (stages.present) stages.present();
+}
+
+bool World::RefuseWhileLocked(const char* what) const {
+    if (!locked()) return false;
+    if (lockedChange == LockedChange::Assert) {
+        std::fprintf(stderr,
+                     "%s was asked for while the world walks its lists (a frame, a physics or UI dispatch, a "
+                     "scene switch); SceneManager::LoadScene waits for the end of the frame\n",
+                     what);
+        DROPLET_ASSERT(!locked(), "a change to the world's lists during its frame");
+    }
+    return true;
 }
 
 void World::RunPendingStarts() {
@@ -276,10 +309,13 @@ void World::ProcessDestroys() {
     for (size_t i = 0; i < pendingDestroy.size(); ++i)
         if (GameObject* o = pendingDestroy[i].Get()) DestroyNow(*o);
     pendingDestroy.clear();
-    if (needsCompact) CompactObjects();
 }
 
 void World::CompactObjects() {
+    if (RefuseWhileLocked("compacting the objects")) {
+        needsCompact = true;
+        return;
+    }
     needsCompact = false;
     for (auto& o : objectList) {
         auto& comps = o->componentList;
@@ -319,6 +355,20 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 void World::ActivateScene(Scene& scene) {
+    if (RefuseWhileLocked("activating a scene")) {
+        deferredChanges.push_back([this, &scene] { ActivateScene(scene); });
+        return;
+    }
+    {
+        // The switch's callbacks run while it walks the lists: a load they
+        // ask for waits.
+        Lock lock(*this);
+        SwitchActiveScene(scene);
+    }
+    CompactObjects();
+}
+
+void World::SwitchActiveScene(Scene& scene) {
     Scene* old = active;
     for (size_t i = 0; i < objectList.size(); ++i) {
         GameObject& o = *objectList[i];
@@ -342,10 +392,13 @@ void World::ActivateScene(Scene& scene) {
     for (GameObject* r : roots)
         if (!r->destroyed) ComputeActive(*r, woke, slept);
     ApplyActive(woke, slept);
-    CompactObjects();
 }
 
 void World::DiscardScene(Scene& scene) {
+    if (RefuseWhileLocked("discarding a scene")) {
+        deferredChanges.push_back([this, &scene] { DiscardScene(scene); });
+        return;
+    }
     for (auto& o : objectList)
         if (o->scenePtr == &scene && !o->destroyed) {
             o->destroyed = true;

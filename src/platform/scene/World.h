@@ -15,6 +15,14 @@
 
 namespace droplet {
 
+// What the world does with a change to its lists (a scene load or
+// activation, discarding a scene, compacting the objects) asked for while it
+// is locked. Either way the change never happens in the middle.
+enum class LockedChange {
+    Assert,  // a programmer's mistake: stop with a message (debug builds)
+    Defer,   // carry it out at the end of the frame (release builds)
+};
+
 // Subsystems hook into the frame at these points (each may be empty).
 struct FrameStages {
     std::function<void()> pollInput;
@@ -31,6 +39,13 @@ struct FrameStages {
 // animators; LateUpdate; deferred destroys; a requested scene load; render
 // and audio. Changes made from callbacks to the lists being walked are
 // applied at the end of the frame.
+//
+// While it walks its lists the world is locked: a frame step (but for its
+// scene-load point), a physics event dispatch, a UI click dispatch and the
+// callbacks of a scene switch. Then
+// the changes that would rebuild those lists at once (LoadSceneNow,
+// ActivateScene, DiscardScene) are refused as lockedChange says, and
+// destroying the world stops the program.
 class World {
 public:
     explicit World(uint32_t seed = 1);
@@ -49,6 +64,31 @@ public:
 
     // Runs one frame of rawDelta seconds (clamped to Time::MAX_DELTA).
     void Step(float rawDelta);
+
+    // Holds the world locked for its lifetime; locks nest. The frame step
+    // and the physics and UI dispatches take one.
+    class Lock {
+    public:
+        explicit Lock(World& world) : world(world) { ++world.lockDepth; }
+        ~Lock() { --world.lockDepth; }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        World& world;
+    };
+    bool locked() const { return lockDepth > 0; }
+    // What a refused change does: Assert in debug builds, Defer in release
+    // builds; a test may set either.
+#ifdef NDEBUG
+    LockedChange lockedChange = LockedChange::Defer;
+#else
+    LockedChange lockedChange = LockedChange::Assert;
+#endif
+    // The check of every change the lock forbids: false when it may happen
+    // now. While locked it asserts (naming what) or, under Defer, returns
+    // true and the caller queues the change for the end of the frame.
+    bool RefuseWhileLocked(const char* what) const;
 
     // A new active object at the root (or under parent) of the active scene.
     GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
@@ -93,8 +133,11 @@ public:
     void ApplyActive(const std::vector<GameObject*>& woke, const std::vector<GameObject*>& slept);
     Scene& CreateScene(const std::string& name, int buildIndex);
     // Destroys the active scene's objects and makes scene the active one.
+    // While locked: refused (see RefuseWhileLocked), or done at the end of
+    // the frame.
     void ActivateScene(Scene& scene);
-    // Destroys a scene that was never activated (a failed load).
+    // Destroys a scene that was never activated (a failed load). While
+    // locked: as ActivateScene.
     void DiscardScene(Scene& scene);
     // While suspended, new objects are not woken (building a tree).
     void SuspendWake() { ++suspendWake; }
@@ -105,9 +148,14 @@ private:
     void RunUpdates();
     void RunLateUpdates();
     void ProcessDestroys();
+    // The end of the frame, unlocked: compaction, the changes deferred
+    // while locked, then the scene manager's load point.
+    void FinishFrame();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
     void CompactObjects();
+    // ActivateScene's work: destroys the old scene's objects, wakes the new one's.
+    void SwitchActiveScene(Scene& scene);
     void Enable(Component& c);
     void Disable(Component& c);
     bool Searchable(const GameObject& o) const;
@@ -129,6 +177,8 @@ private:
     std::vector<Delayed> delayedDestroy;
     bool needsCompact = false;
     int suspendWake = 0;
+    int lockDepth = 0;
+    std::vector<std::function<void()>> deferredChanges;
 };
 
 template <class T>

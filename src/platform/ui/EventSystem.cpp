@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 
@@ -96,6 +97,7 @@ PointerSample EventSystem::ReadInput() {
 }
 
 void EventSystem::ProcessPointer(const PointerSample& pointer) {
+    World::Lock lock(world());
     // Only a press, a release, a hovering mouse or a held press needs to
     // know what is under the pointer.
     const bool looks = pointer.down || pointer.up || pointer.hovers || pressTarget.Get();

@@ -167,6 +167,7 @@ TEST_F(SceneManagerTest, SceneThatFailsToLoadLeavesTheCurrentOneRunning) {
             SCOPED_TRACE(std::to_string(c.index) + (background ? " in the background" : " at the end of the frame"));
             log().Clear();
             const float zBefore = alpha->transform().position().z;
+            const size_t objectsBefore = world().objects().size();
             std::shared_ptr<const AsyncLoad> state;
             if (background)
                 state = scenes().LoadSceneAsync(c.index);
@@ -179,6 +180,8 @@ TEST_F(SceneManagerTest, SceneThatFailsToLoadLeavesTheCurrentOneRunning) {
             EXPECT_EQ(scenes().activeBuildIndex(), 0);
             EXPECT_EQ(world().Find("Alpha"), alpha);
             EXPECT_EQ(world().Find("Broken"), nullptr);
+            // What the failed load had built is gone, not left lying around.
+            EXPECT_EQ(world().objects().size(), objectsBefore);
             // Still updating: the mover went on moving.
             EXPECT_GT(alpha->transform().position().z, zBefore);
             if (state) {
@@ -187,8 +190,10 @@ TEST_F(SceneManagerTest, SceneThatFailsToLoadLeavesTheCurrentOneRunning) {
             }
         }
     }
+    const size_t objectsBefore = world().objects().size();
     EXPECT_FALSE(scenes().LoadSceneNow(2));
     EXPECT_EQ(world().Find("Alpha"), alpha);
+    EXPECT_EQ(world().objects().size(), objectsBefore);
 }
 
 TEST_F(SceneManagerTest, LoadSceneAsyncSwitchesAfterSomeFrames) {
