@@ -164,6 +164,9 @@ void PlayerMotor::OnControllerColliderHit(const ControllerColliderHit& hit) {
     if (gm) gm->FireBallHit();
     if (ParticleSystem* again = fireBallParticles.Get()) again->Play();
     PlaySound("fire");
+    // The droplet puts the fire out, so a fire ball standing in the lane
+    // cannot hold the player in front of it. One that ended the run stays.
+    if (isRunning) touched.SetActive(false);
 }
 
 void PlayerMotor::Smash(GameObject& touched, const Ref<GameObject>& fracture, const Vec3& point, const Vec3& lift) {

@@ -13,7 +13,9 @@ class ParticleSystem;
 // the player forward at a speed that ramps up over game time, eases it into
 // one of three lanes (x = -3, 0, +3), jumps on an up swipe, slams down on a
 // down swipe in the air and applies its own gravity. Obstacles and fire
-// touched during its moves are reported to the level's GameManager.
+// touched during its moves are reported to the level's GameManager, or
+// smashed while its super power runs; a fire ball touched without it is put
+// out (deactivated) unless the hit ended the run.
 // The level controller, pause and revive switch it on and off.
 class PlayerMotor : public Component {
 public:

@@ -37,6 +37,21 @@ constexpr float FIRE_HIT_BLINK_SECONDS = 1.0f;
 constexpr float BLINK_HALF_CYCLE = 0.1f;
 constexpr float WIN_COUNT_DELAY = 1.0f;
 constexpr int WIN_COUNT_STEPS = 100;
+// The revive's protection, and what the power-time label counts for it.
+constexpr float REVIVE_PROTECTION_SECONDS = 1.0f;
+constexpr float REVIVE_LABEL_SECONDS = 2.5f;
+
+// Whether a rewarded video is loaded to pay for a revive. The game has no
+// ad service yet, so there never is one and every death ends the run; the
+// ad manager's CheckRewardVideoISloaded takes this place.
+bool RewardVideoLoaded() { return false; }
+
+// The player against the hazard layers 9 and 10: switched off by a shield,
+// the revive protection and test mode.
+void SetHazardCollisions(bool collide) {
+    Physics::IgnoreLayerCollision(PLAYER_LAYER, HAZARD_LAYER, !collide);
+    Physics::IgnoreLayerCollision(PLAYER_LAYER, SECOND_HAZARD_LAYER, !collide);
+}
 
 void PlaySound(const std::string& name) {
     if (AudioManager* audio = AudioManager::instance.Get()) audio->Play(name);
@@ -81,12 +96,10 @@ void GameManager::Awake() {
     SetLabel(totalRemainingBalls, "/ " + std::to_string(ballsCollectedToWin));
 
     if (testMode) {
-        Physics::IgnoreLayerCollision(PLAYER_LAYER, HAZARD_LAYER, true);
-        Physics::IgnoreLayerCollision(PLAYER_LAYER, SECOND_HAZARD_LAYER, true);
+        SetHazardCollisions(false);
     } else {
         // Undoes what an earlier run may have left switched off.
-        Physics::IgnoreLayerCollision(PLAYER_LAYER, HAZARD_LAYER, false);
-        Physics::IgnoreLayerCollision(PLAYER_LAYER, SECOND_HAZARD_LAYER, false);
+        SetHazardCollisions(true);
         Physics::IgnoreLayerCollision(PLAYER_LAYER, GROUND_LAYER, false);
     }
     PauseGameBool = false;
@@ -174,8 +187,13 @@ void GameManager::FireBallHit() {
 void GameManager::OnDeath() {
     if (PauseGameBool) return;
     if (AudioManager* audio = AudioManager::instance.Get()) audio->StopMainMusic();
-    // A revive is offered only with a rewarded video loaded, and this game
-    // has no video service yet: every death ends the run.
+    const Timer* countdown = timerScript.Get();
+    const bool timeUp = countdown && countdown->timeUp;
+    if (canRevive && !timeUp && RewardVideoLoaded()) {
+        ShowRevivePanel();
+        Log::Write("revive");
+        return;
+    }
     PlaySound("brick");
     if (Timer* t = myTime.Get()) t->StopTimer();
     if (CameraShake* shake = cameraShake.Get()) shake->ShakeIt(DEATH_SHAKE_MAGNITUDE);
@@ -224,6 +242,82 @@ Routine GameManager::PlayerPlinkRender(float timeToPlink) {
         co_await WaitForSeconds{BLINK_HALF_CYCLE};
     }
     fireBallHit = false;
+}
+
+void GameManager::ActivatePlayerShield(float mtime) {
+    hasAnyPower = true;
+    StartPowerUICounter(mtime);
+    StartCoroutine("ActivateShieldCollision", ActivateShieldCollision(mtime));
+}
+
+void GameManager::ActivateSuperPower(float mtime) {
+    hasAnyPower = true;
+    StartPowerUICounter(mtime);
+    StartCoroutine("SuperPowerCourotine", SuperPowerCourotine(mtime));
+}
+
+void GameManager::StartPowerUICounter(float mtime) {
+    remainingPowerTime = plinkingTime + mtime;
+    SetLabelObjectActive(powerTimeText, true);
+    showPowerTime = true;
+}
+
+Routine GameManager::ActivateShieldCollision(float mtime) {
+    SetHazardCollisions(false);
+    co_await ProtectionWindow(mtime);
+    SetHazardCollisions(true);
+    hasAnyPower = false;
+}
+
+Routine GameManager::SuperPowerCourotine(float mtime) {
+    hasSuperPower = true;
+    co_await ProtectionWindow(mtime);
+    hasSuperPower = false;
+    hasAnyPower = false;
+}
+
+Routine GameManager::ActivateRevivingPlayer(float mtime) {
+    SetHazardCollisions(false);
+    co_await ProtectionWindow(mtime);
+    // A shield still running keeps them off; its own end switches them on.
+    if (!hasAnyPower || hasSuperPower) SetHazardCollisions(true);
+}
+
+Routine GameManager::ProtectionWindow(float mtime) {
+    float elapsed = 0.0f;
+    while (elapsed < mtime) {
+        while (PauseGameBool) co_await NextFrame{};
+        elapsed += world().time.deltaTime();
+        co_await NextFrame{};
+    }
+    co_await StartCoroutine("PlayerPlinkRender", PlayerPlinkRender(plinkingTime));
+}
+
+void GameManager::ShowRevivePanel() {
+    if (const Timer* countdown = timerScript.Get(); countdown && countdown->timeUp) return;
+    revivePanelShown = true;
+    canRevive = false;
+    SetObjectActive(revivePanelGO, true);
+    PlaySound("time");
+    PauseGameBool = true;
+    if (PlayerMotor* m = motor.Get()) m->StopGame();
+    SetTrigger(pauseButtonAnimator, "disable");
+    SetObjectActive(scoreObjectUI, false);
+}
+
+void GameManager::RevivePlayer() {
+    revivePanelShown = false;
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->PlayMainMusic();
+    PlayerMotor* m = motor.Get();
+    if (lossByHole && m) m->PlayerReverseShrink();
+    showPowerTime = true;
+    remainingPowerTime = REVIVE_LABEL_SECONDS;
+    SetLabelObjectActive(powerTimeText, true);
+    PauseGameBool = false;
+    if (m) m->startGame();
+    SetTrigger(pauseButtonAnimator, "enable");
+    SetObjectActive(scoreObjectUI, true);
+    StartCoroutine("ActivateRevivingPlayer", ActivateRevivingPlayer(REVIVE_PROTECTION_SECONDS));
 }
 
 void GameManager::PauseGame() {
@@ -318,6 +412,11 @@ void GameManager::Bind(Reflect<GameManager>& type) {
     DROPLET_OP(OnWin);
     DROPLET_OP(UpdateScore);
     DROPLET_OP(CheckLevelWin);
+    DROPLET_OP(ActivatePlayerShield);
+    DROPLET_OP(ActivateSuperPower);
+    DROPLET_OP(StartPowerUICounter);
+    DROPLET_OP(ShowRevivePanel);
+    DROPLET_OP(RevivePlayer);
     DROPLET_OP(PauseGame);
     DROPLET_OP(ResumeGame);
     DROPLET_OP(MainMenuButton);

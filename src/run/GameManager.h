@@ -105,9 +105,40 @@ public:
     // Wins when the target is reached and the level is not paused.
     void CheckLevelWin();
 
+    // Power-ups and the revive. Protections do not stack: whichever routine
+    // ends first clears the shared flags (and, for the shield, switches the
+    // hazard layers back on), and a later one does the same again.
+    //
+    // The shield pickup's power: hasAnyPower, the power-time label, and the
+    // player passes through the hazard layers 9 and 10 for mtime seconds of
+    // unpaused play plus the closing blink. Routine "ActivateShieldCollision".
+    void ActivatePlayerShield(float mtime);
+    // The super-power pickup's power: hasAnyPower, the power-time label, and
+    // hasSuperPower (the motor smashes what it touches) for mtime seconds of
+    // unpaused play plus the closing blink. Routine "SuperPowerCourotine".
+    void ActivateSuperPower(float mtime);
+    // Restarts the power-time label at plinkingTime + mtime seconds; the
+    // frame step counts it down and hides it at 0.
+    void StartPowerUICounter(float mtime);
+    // The revive offer, from OnDeath: marks the run's one offer as made,
+    // pauses the level, stops the player and brings revivePanelGO up (sound
+    // "time"). Does nothing once the countdown has run out.
+    void ShowRevivePanel();
+    // The revive panel's yes: the run goes on at once with the balls, the
+    // score and the seconds left as they were. After a fall into a hole the
+    // player is lifted out of it. The player passes the hazard layers for 1 s
+    // of unpaused play plus the blink (routine "ActivateRevivingPlayer"); the
+    // power-time label counts 2.5 s.
+    void RevivePlayer();
+
     // Blinks playerMeshRender for about timeToPlink seconds (0.2 s cycles),
     // then clears fireBallHit. Routine "PlayerPlinkRender".
     Routine PlayerPlinkRender(float timeToPlink);
+    // The protection routines: their main phase counts mtime seconds of
+    // unpaused frames, then they blink for plinkingTime.
+    Routine ActivateShieldCollision(float mtime);
+    Routine SuperPowerCourotine(float mtime);
+    Routine ActivateRevivingPlayer(float mtime);
     // Counts the win label up from 0 to score over 100 frames, starting one
     // second after it is started. Routine "EndGameResults".
     Routine EndGameResults(float score);
@@ -124,6 +155,9 @@ private:
     // not held yet.
     void FindPartners();
     void SetScrolling(bool on);
+    // Counts mtime seconds of unpaused frames (from the current one), then
+    // blinks for plinkingTime and waits for the blink to end.
+    Routine ProtectionWindow(float mtime);
 };
 
 }  // namespace droplet

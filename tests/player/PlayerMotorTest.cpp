@@ -382,7 +382,7 @@ TEST_F(PlayerContactTest, AnObstacleUnderSuperPowerIsSmashedAndTheRunGoesOn) {
     EXPECT_EQ(AnimState(), "Run");
 }
 
-TEST_F(PlayerContactTest, FireCostsABallButDoesNotStopThePlayer) {
+TEST_F(PlayerContactTest, FireCostsOneBallAndIsPutOutSoThePlayerGetsPast) {
     SetUpLevel("Fire", false);
     manager->waterBallScore = 3.0f;
     manager->ballScore = 15.0f;
@@ -391,10 +391,17 @@ TEST_F(PlayerContactTest, FireCostsABallButDoesNotStopThePlayer) {
     EXPECT_TRUE(manager->fireBallHit);
     EXPECT_TRUE(motor->isRunning);
     EXPECT_FALSE(manager->IsDead);
-    EXPECT_TRUE(box->activeSelf());
+    EXPECT_FALSE(box->activeSelf());
     EXPECT_TRUE(sparks->isPlaying());
     EXPECT_NEAR(sparks->transform().position().z, 5.5f, 0.1f);
     EXPECT_EQ(world().FindWithTag("sphereFracture"), nullptr);
+    EXPECT_LT(PlayerPosition().y, 0.2f) << "no lift: only a smash lifts";
+
+    // Past the fire ball's place with no further ball lost, long after the blink.
+    StepSeconds(3.0f);
+    EXPECT_GT(PlayerPosition().z, 8.0f);
+    EXPECT_EQ(manager->waterBallScore, 2.0f);
+    EXPECT_EQ(Played("fire"), 1);
 }
 
 TEST_F(PlayerContactTest, FireWithNoBallHeldEndsTheRunThroughTheController) {
@@ -402,6 +409,7 @@ TEST_F(PlayerContactTest, FireWithNoBallHeldEndsTheRunThroughTheController) {
     RunIntoTheBox();
     EXPECT_FALSE(motor->isRunning);
     EXPECT_TRUE(manager->IsDead);
+    EXPECT_TRUE(box->activeSelf()) << "the fire that ended the run stays";
     StepFrames(1);
     EXPECT_EQ(AnimState(), "Dead");
 }

@@ -188,6 +188,22 @@ TEST_F(GameManagerTest, TouchingFireThroughThePhysicsKillsAPlayerWithoutBalls) {
     EXPECT_FALSE(motor->isRunning);
 }
 
+TEST_F(GameManagerTest, FireBallsStandingInTheLaneHoldNobody) {
+    BuildLevel();
+    StepFrames(2);
+    Collect(3);
+    // The second stands within the blink of the first hit: it is put out for free.
+    GameObject* first = FireBall(PlayerZ() + 3.0f);
+    GameObject* second = FireBall(PlayerZ() + 5.0f);
+    StepSeconds(4.0f);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_GT(PlayerZ(), second->transform().position().z + 5.0f);
+    EXPECT_FLOAT_EQ(gm->waterBallScore, 2.0f);
+    EXPECT_EQ(ballText->text, "2");
+    EXPECT_FALSE(gm->IsDead);
+}
+
 TEST_F(GameManagerTest, DeathPanelShowsPointsNotBalls) {
     BuildLevel();
     StepFrames(2);

@@ -12,6 +12,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
@@ -36,7 +37,8 @@ struct LevelOptions {
 
 // A level built in code from the real components: audio manager, player
 // motor on a floor, recyclers, HUD labels with their animators, the death
-// and win panels, the countdown and the controller on one object. Audio
+// and win panels, the inactive revive panel, the countdown and the
+// controller on one object. The player runs in the middle lane. Audio
 // goes to a null output in the present stage; the assets folder is
 // tests/support/fixtures/run.
 class RunFixture : public HeadlessWorld {
@@ -52,6 +54,8 @@ protected:
 
     void TearDown() override {
         GameManager::PauseGameBool = false;
+        // The switches are global: leave them as a fresh run finds them.
+        for (int layer : {9, 10, 11}) Physics::IgnoreLayerCollision(8, layer, false);
         ResetWorld();
         audioOut.reset();
         AudioClips::Clear();
@@ -129,6 +133,8 @@ protected:
         winPanel = Make("Panel", win);
         winText = Label("WinScore", winPanel);
         winAnimator = Animate(win, "animators/result_panel.json");
+        revivePanel = Make("RevivePanel", hud);
+        revivePanel->SetActive(false);
 
         runObject = Make("GameManager");
         runObject->SetActive(false);
@@ -153,6 +159,7 @@ protected:
         gm->scoreObjectUI = scoreUI;
         gm->powerTimeText = powerText;
         gm->playerMeshRender = mesh;
+        gm->revivePanelGO = revivePanel;
         runObject->SetActive(true);
     }
 
@@ -162,6 +169,31 @@ protected:
             if (e.clipName == soundName) return e.audioSource.Get();
         return nullptr;
     }
+
+    // A solid block across the middle lane, 2 wide, 2 high and 1 deep, whose
+    // front is at z: a clay wall is tagged "obstacle" on layer 9, a fire
+    // ball "Fire" on layer 10.
+    GameObject* Hazard(const std::string& tag, int layer, float frontZ) {
+        GameObject* h = Make(tag + " block");
+        h->tag = tag;
+        h->SetLayer(layer);
+        h->transform().SetPosition(Vec3(0, 1, frontZ + 0.5f));
+        h->transform().SetLocalScale(Vec3(2, 2, 1));
+        h->AddComponent<BoxCollider>();
+        return h;
+    }
+    GameObject* Wall(float frontZ) { return Hazard("obstacle", 9, frontZ); }
+    GameObject* FireBall(float frontZ) { return Hazard("Fire", 10, frontZ); }
+
+    // The player passes through layers 9 and 10.
+    static bool HazardsPassable() {
+        return Physics::GetIgnoreLayerCollision(8, 9) && Physics::GetIgnoreLayerCollision(8, 10);
+    }
+    static bool HazardsSolid() {
+        return !Physics::GetIgnoreLayerCollision(8, 9) && !Physics::GetIgnoreLayerCollision(8, 10);
+    }
+
+    float PlayerZ() const { return player->transform().position().z; }
 
     void Collect(int balls) {
         for (int i = 0; i < balls; ++i) gm->GetCoin();
@@ -193,6 +225,7 @@ protected:
     GameObject* winPanel = nullptr;
     Text* winText = nullptr;
     Animator* winAnimator = nullptr;
+    GameObject* revivePanel = nullptr;
     GameObject* runObject = nullptr;
     Timer* timer = nullptr;
     GameManager* gm = nullptr;
