@@ -431,17 +431,19 @@ TEST_F(PlayerContactTest, FireUnderSuperPowerIsSmashedForFree) {
 // Walls sit on layer 9 and fire on layer 10; in test mode the player
 // passes through both, unharmed, for the whole level.
 TEST_F(PlayerContactTest, InTestModeThePlayerPassesThroughWallsAndFire) {
+    // What the contact does to the run.
+    enum class Outcome { PassesUntouched, Crashes, LosesTheBallAndPutsTheFireOut };
     struct Case {
         const char* tag;
         int layer;
         bool testMode;
-        bool passes;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"obstacle", 9, true, true},
-        {"Fire", 10, true, true},
-        {"obstacle", 9, false, false},
-        {"Fire", 10, false, false},
+        {"obstacle", 9, true, Outcome::PassesUntouched},
+        {"Fire", 10, true, Outcome::PassesUntouched},
+        {"obstacle", 9, false, Outcome::Crashes},
+        {"Fire", 10, false, Outcome::LosesTheBallAndPutsTheFireOut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.testMode ? " in test mode" : " in a normal run"));
@@ -450,19 +452,29 @@ TEST_F(PlayerContactTest, InTestModeThePlayerPassesThroughWallsAndFire) {
         SetUpLevel(c.tag, false, c.layer, c.testMode);
         manager->waterBallScore = 1.0f;
         StepSeconds(3.0f);
-        EXPECT_TRUE(box->activeSelf());
-        if (!c.passes) {
-            // The wall ends the run; the fire costs the ball, then the run.
-            EXPECT_TRUE(manager->IsDead);
-            EXPECT_LT(PlayerPosition().z, 5.5f);
-            continue;
+        switch (c.outcome) {
+            case Outcome::Crashes:
+                EXPECT_TRUE(box->activeSelf());
+                EXPECT_TRUE(manager->IsDead);
+                EXPECT_LT(PlayerPosition().z, 5.5f);
+                break;
+            case Outcome::LosesTheBallAndPutsTheFireOut:
+                EXPECT_FALSE(box->activeSelf());
+                EXPECT_FALSE(manager->IsDead);
+                EXPECT_EQ(manager->waterBallScore, 0.0f);
+                EXPECT_EQ(Played("fire"), 1);
+                EXPECT_GT(PlayerPosition().z, 7.0f);
+                break;
+            case Outcome::PassesUntouched:
+                EXPECT_TRUE(box->activeSelf());
+                EXPECT_GT(PlayerPosition().z, 7.0f);
+                EXPECT_TRUE(motor->isRunning);
+                EXPECT_FALSE(manager->IsDead);
+                EXPECT_EQ(manager->waterBallScore, 1.0f);
+                EXPECT_FALSE(manager->fireBallHit);
+                EXPECT_EQ(Played("fire"), 0);
+                break;
         }
-        EXPECT_GT(PlayerPosition().z, 7.0f);
-        EXPECT_TRUE(motor->isRunning);
-        EXPECT_FALSE(manager->IsDead);
-        EXPECT_EQ(manager->waterBallScore, 1.0f);
-        EXPECT_FALSE(manager->fireBallHit);
-        EXPECT_EQ(Played("fire"), 0);
     }
     for (int layer : {9, 10}) Physics::IgnoreLayerCollision(8, layer, false);
 }
