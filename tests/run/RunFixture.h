@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/NullAudioBackend.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -38,16 +35,13 @@ struct LevelOptions {
 // A level built in code from the real components: audio manager, player
 // motor on a floor, recyclers, HUD labels with their animators, the death
 // and win panels, the countdown and the controller on one object. Audio
-// goes to a null output in the present stage; the assets folder is
+// goes to the fixture's null output; the assets folder is
 // tests/support/fixtures/run.
 class RunFixture : public HeadlessWorld {
 protected:
     void SetUp() override {
         RegisterRenderTypes();
         ASSERT_TRUE(world().scenes.LoadBuildList(std::string(DROPLET_TEST_FIXTURES) + "/run"));
-        AnimatorSystem::Attach(world());
-        audioOut = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
-        world().stages.present = [this] { audioOut->Update(world()); };
         AudioClips::Register("tone", AudioClip::FromFloat(std::vector<float>(44100 * 3, 0.1f), 1, 44100));
         GameManager::PauseGameBool = false;
     }
@@ -55,7 +49,6 @@ protected:
     void TearDown() override {
         GameManager::PauseGameBool = false;
         ResetWorld();
-        audioOut.reset();
         AudioClips::Clear();
     }
 
@@ -169,7 +162,6 @@ protected:
         for (int i = 0; i < balls; ++i) gm->GetCoin();
     }
 
-    std::unique_ptr<AudioSystem> audioOut;
     AudioManager* audio = nullptr;
     AudioSource* music = nullptr;
     GameObject* floor = nullptr;

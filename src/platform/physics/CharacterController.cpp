@@ -23,11 +23,11 @@ void CharacterController::OnEnable() {
     colliderId = controllerId.IsNull() ? ColliderId{} : pw.GetControllerCollider(controllerId);
     placedAt = def.position;
     syncedVersion = transform().version();
-    Physics::Register(world(), *this);
+    Join();
 }
 
 void CharacterController::OnDisable() {
-    Physics::Unregister(world(), *this);
+    Leave();
     PhysicsWorld& pw = world().physics.world;
     if (!controllerId.IsNull() && pw.IsValid(controllerId)) pw.RemoveController(controllerId);
     controllerId = {};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -35,11 +34,11 @@ void Collider::OnEnable() {
     syncedCenter = center;
     syncedTrigger = isTrigger;
     syncedLayer = gameObject().layer();
-    Physics::Register(world(), *this);
+    Join();
 }
 
 void Collider::OnDisable() {
-    Physics::Unregister(world(), *this);
+    Leave();
     if (!colliderId.IsNull() && world().physics.world.IsValid(colliderId)) world().physics.world.RemoveCollider(colliderId);
     colliderId = {};
 }

@@ -4,7 +4,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -27,11 +26,11 @@ void Rigidbody::OnEnable() {
     bodyId = world().physics.world.AddBody(def);
     // The body's own collider stands in for the static one.
     shapeFrom->SetEnabled(false);
-    Physics::Register(world(), *this);
+    Join();
 }
 
 void Rigidbody::OnDisable() {
-    Physics::Unregister(world(), *this);
+    Leave();
     PhysicsWorld& pw = world().physics.world;
     if (!bodyId.IsNull() && pw.IsValid(bodyId)) pw.RemoveBody(bodyId);
     bodyId = {};

@@ -1,11 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
-#include "platform/render/RenderList.h"
 
 namespace droplet {
-
-void RenderSettings::OnEnable() { RenderList<RenderSettings>::Add(this); }
-void RenderSettings::OnDisable() { RenderList<RenderSettings>::Remove(this); }
 
 Material& RenderSettings::skyboxMaterial() {
     if (!sky) {
@@ -16,7 +12,7 @@ Material& RenderSettings::skyboxMaterial() {
 }
 
 RenderSettings* RenderSettings::For(const World& world) {
-    return RenderList<RenderSettings>::First(&world, [](RenderSettings&) { return true; });
+    return ComponentRegistry<RenderSettings>::Of(world).First();
 }
 
 }  // namespace droplet

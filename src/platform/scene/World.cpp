@@ -33,6 +33,8 @@ World::World(uint32_t seed) : random(seed) {
 World::~World() {
     routines.Clear();
     invoker.Clear();
+    stages.Clear();
+    locals.clear();
     // Tear down without callbacks: nothing of the game runs after the world.
     for (auto& o : objectList)
         for (auto& c : o->componentList) c->destroying = true;
@@ -43,17 +45,33 @@ World::~World() {
 
 void World::Step(float rawDelta) {
     time.Advance(rawDelta);
-    if (stages.pollInput) stages.pollInput();
+    stages.Run(FrameStage::PollInput);
     RunPendingStarts();
-    if (stages.physics) stages.physics();
+    stages.Run(FrameStage::Physics);
     invoker.Tick();
     RunUpdates();
     routines.Tick();
-    if (stages.animate) stages.animate();
+    stages.Run(FrameStage::Animate);
     RunLateUpdates();
     ProcessDestroys();
     scenes.Tick();
-    if (stages.present) stages.present();
+    stages.Run(FrameStage::PresentInterface);
+    stages.Run(FrameStage::PresentRender);
+    stages.Run(FrameStage::PresentAudio);
+}
+
+// ---------------------------------------------------------------- per-world state
+
+size_t WorldLocal::NextId() {
+    static size_t next = 0;
+    return next++;
+}
+
+WorldLocal& WorldLocal::Find(const World& world, size_t id, Make make) {
+    auto& locals = world.locals;
+    if (id >= locals.size()) locals.resize(id + 1);
+    if (!locals[id]) locals[id] = make();
+    return *locals[id];
 }
 
 void World::RunPendingStarts() {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/Registered.h"
 #include "platform/ui/UiRect.h"
 
 namespace droplet {
@@ -23,17 +23,14 @@ class World;
 // Canvases draw in sortOrder, lower first (equal orders: in the order they
 // were enabled). A Canvas inside another canvas's tree is an ordinary
 // container of the outer one.
-class Canvas : public Component {
+class Canvas : public Registered<Canvas, RegistryOrder::Enabled> {
 public:
     Vec2 referenceResolution{1080, 1920};  // reference pixels
     float matchWidthOrHeight = 0.5f;       // 0 width .. 1 height (clamped)
     bool fitSafeArea = true;
     int sortOrder = 0;
 
-    ~Canvas() override;
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     // Screen pixels per reference pixel for the current screen.
     float scaleFactor() const;
@@ -49,9 +46,6 @@ public:
 
     // The enabled top-level canvases of a world, in drawing order.
     static std::vector<Canvas*> Sorted(const World& world);
-
-private:
-    int enableSerial = 0;
 };
 
 }  // namespace droplet

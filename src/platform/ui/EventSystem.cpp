@@ -1,8 +1,5 @@
 #include "platform/ui/EventSystem.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
@@ -11,39 +8,17 @@
 
 namespace droplet {
 
-namespace {
-
-// Every enabled event system of every world, in the order they were enabled.
-std::vector<EventSystem*>& EnabledSystems() {
-    static std::vector<EventSystem*> list;
-    return list;
-}
-
-}  // namespace
-
-EventSystem* EventSystem::Current(const World& world) {
-    for (EventSystem* e : EnabledSystems())
-        if (&e->world() == &world) return e;
-    return nullptr;
-}
+EventSystem* EventSystem::Current(const World& world) { return ComponentRegistry<EventSystem>::Of(world).First(); }
 
 void EventSystem::OnEnable() {
     if (EventSystem* other = Current(world()))
         Log::Write("EventSystem '" + name() + "': '" + other->name() +
                    "' already serves this world; this one stays idle");
-    EnabledSystems().push_back(this);
-}
-
-// A world tears down without callbacks, so the list forgets it here too.
-EventSystem::~EventSystem() { Forget(); }
-
-void EventSystem::Forget() {
-    auto& list = EnabledSystems();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Join();
 }
 
 void EventSystem::OnDisable() {
-    Forget();
+    Leave();
     Selectable* held = pressTarget.Get();
     Selectable* over = hoverTarget.Get();
     pressTarget.Reset();

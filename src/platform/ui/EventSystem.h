@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/Registered.h"
 #include "platform/scene/Object.h"
 
 namespace droplet {
@@ -27,9 +27,8 @@ struct PointerSample {
 // finger that pressed is followed until it lifts), else the mouse with
 // button 0. One event system serves a whole world; a second enabled one
 // stays idle and says so in the log.
-class EventSystem : public Component {
+class EventSystem : public Registered<EventSystem, RegistryOrder::Enabled> {
 public:
-    ~EventSystem() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -46,7 +45,6 @@ public:
     Selectable* hovered() const { return hoverTarget.Get(); }
 
 private:
-    void Forget();
     void ShowState(Selectable* s, Selectable* hit);
 
     Ref<Selectable> pressTarget;

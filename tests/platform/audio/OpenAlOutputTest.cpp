@@ -55,31 +55,29 @@ protected:
             ADD_FAILURE() << "OpenAL opened no device; log: " << (log().Lines().empty() ? "" : log().Lines().back());
             return -1.0;
         }
-        {
-            AudioSystem audio(std::move(output));
-            world().stages.present = [&] { audio.Update(world()); };
-            world().CreateGameObject("Listener")->AddComponent<AudioListener>()->SetEnabled(listenerOn);
-            GameObject* jumper = world().CreateGameObject("Jumper");
-            jumper->SetActive(false);
-            auto* source = jumper->AddComponent<AudioSource>();
-            source->clip = "jump";
-            source->playOnAwake = true;
-            jumper->SetActive(true);
+        AudioSystem::Attach(world(), std::move(output));
+        world().CreateGameObject("Listener")->AddComponent<AudioListener>()->SetEnabled(listenerOn);
+        GameObject* jumper = world().CreateGameObject("Jumper");
+        jumper->SetActive(false);
+        auto* source = jumper->AddComponent<AudioSource>();
+        source->clip = "jump";
+        source->playOnAwake = true;
+        jumper->SetActive(true);
 
-            using Clock = std::chrono::steady_clock;
-            auto start = Clock::now();
-            bool sawProgress = false;
-            while (Clock::now() - start < std::chrono::milliseconds(600)) {
-                StepFrames(1);
-                if (Clock::now() - start > std::chrono::milliseconds(150) &&
-                    Clock::now() - start < std::chrono::milliseconds(250))
-                    sawProgress = sawProgress || (source->isPlaying() && source->time() > 0.05f);
-                std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            }
-            EXPECT_TRUE(sawProgress) << "OpenAL reports the clip playing and its position moving";
-            EXPECT_FALSE(source->isPlaying()) << "the 0.34 s clip has ended by itself";
-            world().stages.present = nullptr;
-        }  // closing the device completes the file
+        using Clock = std::chrono::steady_clock;
+        auto start = Clock::now();
+        bool sawProgress = false;
+        while (Clock::now() - start < std::chrono::milliseconds(600)) {
+            StepFrames(1);
+            if (Clock::now() - start > std::chrono::milliseconds(150) &&
+                Clock::now() - start < std::chrono::milliseconds(250))
+                sawProgress = sawProgress || (source->isPlaying() && source->time() > 0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        EXPECT_TRUE(sawProgress) << "OpenAL reports the clip playing and its position moving";
+        EXPECT_FALSE(source->isPlaying()) << "the 0.34 s clip has ended by itself";
+        // Closing the device (the audio system is its last holder) completes the file.
+        world().stages.Clear(FrameStage::PresentAudio);
         return SoxRms(wave);
     }
 
