@@ -1,7 +1,5 @@
 #include "platform/physics/Rigidbody.h"
 
-#include <glm/gtx/norm.hpp>
-
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -37,16 +35,7 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier) {
-    if (bodyId.IsNull() || !(radius > 0.0f)) return;
-    PhysicsWorld& pw = world().physics.world;
-    Vec3 centre = pw.GetBodyPose(bodyId).position;
-    float d = glm::length(centre - position);
-    if (d >= radius) return;
-    Vec3 from = position - Vec3(0, upwardsModifier, 0);
-    Vec3 dir = centre - from;
-    dir = glm::length2(dir) > 1e-12f ? glm::normalize(dir) : Vec3(0, 1, 0);
-    float speed = force * (1.0f - d / radius) * 0.02f / mass;
-    pw.SetBodyVelocity(bodyId, pw.GetBodyVelocity(bodyId) + dir * speed);
+    if (!bodyId.IsNull()) world().physics.world.AddExplosionForce(bodyId, force, position, radius, upwardsModifier);
 }
 
 Vec3 Rigidbody::velocity() const {
