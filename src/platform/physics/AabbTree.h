@@ -1,12 +1,12 @@
 #pragma once
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/physics/Aabb.h"
 
 namespace droplet {
@@ -83,7 +83,7 @@ void AabbTree::Query(const Aabb& box, Callback&& callback) const {
         if (node.IsLeaf()) {
             if (!callback(node.userData)) return;
         } else {
-            assert(count + 2 <= STACK_SIZE && "AabbTree: query stack overflow");
+            DROPLET_ASSERT(count + 2 <= STACK_SIZE, "AabbTree: query stack overflow");
             stack[count++] = node.child1;
             stack[count++] = node.child2;
         }
@@ -112,7 +112,7 @@ void AabbTree::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
             maxDistance = callback(node.userData, maxDistance);
             if (maxDistance < 0.0f) return;
         } else {
-            assert(count + 2 <= STACK_SIZE && "AabbTree: ray stack overflow");
+            DROPLET_ASSERT(count + 2 <= STACK_SIZE, "AabbTree: ray stack overflow");
             stack[count++] = node.child1;
             stack[count++] = node.child2;
         }
