@@ -22,8 +22,6 @@
 namespace droplet {
 namespace {
 
-#if defined(DROPLET_OPENAL)
-
 // Real OpenAL output, written to a wave file by openal-soft's "wave" driver
 // and measured with sox.
 class OpenAlOutputTest : public test::HeadlessWorld {
@@ -117,14 +115,6 @@ TEST_F(OpenAlOutputTest, WithTheListenerOffTheOutputIsSilent) {
     EXPECT_GE(rms, 0.0);
     EXPECT_LT(rms, 1e-4) << "sox RMS amplitude of the output";
 }
-
-#else
-
-TEST(OpenAlOutputTest, NeedsABuildWithOpenAl) {
-    GTEST_SKIP() << "this build has no OpenAL backend (DROPLET_OPENAL undefined)";
-}
-
-#endif
 
 }  // namespace
 }  // namespace droplet
