@@ -46,7 +46,7 @@ protected:
     // Plays "jump" through OpenAL for 0.6 s of real time (the writer mixes
     // at the device's pace) and returns sox's RMS amplitude of the file.
     double RecordJump(bool listenerOn) {
-        AudioClips::Register("jump", SoundSynth::Jump());
+        AudioClips::Register("jump", SoundSynth::Make("jump"));
         std::remove(wave.c_str());
         std::unique_ptr<AudioBackend> output = OpenOpenAlAudioBackend();
         if (!output) {
