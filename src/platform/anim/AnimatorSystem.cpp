@@ -44,15 +44,7 @@ struct AnimatorList final : WorldLocal {
 
 AnimatorList& ListOf(const World& world) { return WorldLocal::Of<AnimatorList>(world); }
 
-}  // namespace
-
-void AnimatorSystem::Attach(World& world) {
-    world.stages.Set(FrameStage::Animate, [&world] { Tick(world); });
-}
-
-void AnimatorSystem::Tick(World& world) {
-    AnimatorList& list = ListOf(world);
-    const float dt = world.time.deltaTime();
+void TickList(AnimatorList& list, float dt) {
     list.ticking = true;
     for (size_t i = 0; i < list.entries.size(); ++i) {
         Animator* a = list.entries[i].animator.Get();
@@ -65,6 +57,14 @@ void AnimatorSystem::Tick(World& world) {
     list.ticking = false;
     list.Flush();
 }
+
+}  // namespace
+
+void AnimatorSystem::Attach(World& world) {
+    world.stages.Set(FrameStage::Animate, [&world, &list = ListOf(world)] { TickList(list, world.time.deltaTime()); });
+}
+
+void AnimatorSystem::Tick(World& world) { TickList(ListOf(world), world.time.deltaTime()); }
 
 void AnimatorSystem::Add(Animator& animator) {
     AnimatorList& list = ListOf(animator.world());

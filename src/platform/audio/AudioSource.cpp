@@ -4,12 +4,13 @@
 
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
 namespace droplet {
 
 void AudioSource::OnEnable() {
-    Join();
+    ComponentRegistry<AudioSource>::Of(world()).Add(*this);
     if (playOnAwake && !clip.empty()) Play();
 }
 
@@ -19,7 +20,7 @@ void AudioSource::OnDisable() {
     // either (and the audio system, which only sees registered ones, may go
     // away first).
     backend = nullptr;
-    Leave();
+    ComponentRegistry<AudioSource>::Of(world()).Remove(*this);
 }
 
 bool AudioSource::Usable(const char* action) {

@@ -5,7 +5,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Math.h"
-#include "platform/scene/Registered.h"
+#include "platform/scene/Component.h"
 
 namespace droplet {
 
@@ -13,7 +13,7 @@ namespace droplet {
 // flag is the source's: disabling it stops everything it plays. Requests
 // reach the output in the frame's present-audio stage (AudioSystem);
 // isPlaying and time read what the output last reported.
-class AudioSource : public Registered<AudioSource, RegistryOrder::Enabled> {
+class AudioSource : public Component {
 public:
     // Designer fields.
     std::string clip;            // library name of the clip Play starts

@@ -12,12 +12,15 @@
 namespace droplet {
 
 AudioSystem::AudioSystem(World& world, std::shared_ptr<AudioBackend> backend)
-    : world(world), output(std::move(backend)) {
+    : world(world),
+      sources(ComponentRegistry<AudioSource>::Of(world)),
+      listeners(ComponentRegistry<AudioListener>::Of(world)),
+      output(std::move(backend)) {
     DROPLET_ASSERT(output != nullptr, "an audio system needs an output");
 }
 
 AudioSystem::~AudioSystem() {
-    ComponentRegistry<AudioSource>::Of(world).ForEach([this](AudioSource& s) {
+    sources.ForEach([this](AudioSource& s) {
         if (s.backend != output.get()) return;
         s.StopVoices();
         s.ForgetBackend(*output);
@@ -41,7 +44,6 @@ std::unique_ptr<AudioBackend> AudioSystem::CreateBackend(bool headless) {
 void AudioSystem::Update() {
     output->Advance(world.time.deltaTime());
 
-    const auto& listeners = ComponentRegistry<AudioListener>::Of(world);
     AudioListener* listener = listeners.First();
     if (listeners.size() > 1 && !warnedListeners) {
         Log::Write("audio: " + std::to_string(listeners.size()) + " audio listeners are enabled; hearing from '" +
@@ -52,7 +54,7 @@ void AudioSystem::Update() {
     Vec3 at = listener ? listener->transform().position() : Vec3(0, 0, 0);
     Quat facing = listener ? listener->transform().rotation() : Quat(1, 0, 0, 0);
 
-    ComponentRegistry<AudioSource>::Of(world).ForEach([&](AudioSource& s) { s.Sync(*output, at, facing); });
+    sources.ForEach([&](AudioSource& s) { s.Sync(*output, at, facing); });
 }
 
 }  // namespace droplet

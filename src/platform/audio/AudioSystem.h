@@ -2,10 +2,13 @@
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace droplet {
 
 class World;
+class AudioSource;
+class AudioListener;
 
 // Connects one world's audio sources and listener to an output, in the
 // world's present-audio stage, once per frame.
@@ -38,6 +41,8 @@ private:
     AudioSystem(World& world, std::shared_ptr<AudioBackend> output);
 
     World& world;
+    const ComponentRegistry<AudioSource>& sources;
+    const ComponentRegistry<AudioListener>& listeners;
     std::shared_ptr<AudioBackend> output;
     bool warnedListeners = false;
 };

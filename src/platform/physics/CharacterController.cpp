@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -23,11 +24,11 @@ void CharacterController::OnEnable() {
     colliderId = controllerId.IsNull() ? ColliderId{} : pw.GetControllerCollider(controllerId);
     placedAt = def.position;
     syncedVersion = transform().version();
-    Join();
+    ComponentRegistry<Collider>::Of(world()).Add(*this);
 }
 
 void CharacterController::OnDisable() {
-    Leave();
+    ComponentRegistry<Collider>::Of(world()).Remove(*this);
     PhysicsWorld& pw = world().physics.world;
     if (!controllerId.IsNull() && pw.IsValid(controllerId)) pw.RemoveController(controllerId);
     controllerId = {};

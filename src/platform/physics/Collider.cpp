@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -34,11 +35,11 @@ void Collider::OnEnable() {
     syncedCenter = center;
     syncedTrigger = isTrigger;
     syncedLayer = gameObject().layer();
-    Join();
+    ComponentRegistry<Collider>::Of(world()).Add(*this);
 }
 
 void Collider::OnDisable() {
-    Leave();
+    ComponentRegistry<Collider>::Of(world()).Remove(*this);
     if (!colliderId.IsNull() && world().physics.world.IsValid(colliderId)) world().physics.world.RemoveCollider(colliderId);
     colliderId = {};
 }

@@ -4,7 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsShape.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/scene/Registered.h"
+#include "platform/scene/Component.h"
 
 namespace droplet {
 
@@ -13,7 +13,7 @@ namespace droplet {
 // OnTriggerEnter / OnTriggerExit on both objects' components instead. The
 // collider follows its transform: a moved object's collider is moved before
 // the next character move or physics step.
-class Collider : public Registered<Collider, RegistryOrder::Enabled> {
+class Collider : public Component {
 public:
     bool isTrigger = false;
     Vec3 center{0, 0, 0};  // local offset of the shape

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -24,11 +25,11 @@ void Rigidbody::OnEnable() {
     bodyId = world().physics.world.AddBody(def);
     // The body's own collider stands in for the static one.
     shapeFrom->SetEnabled(false);
-    Join();
+    ComponentRegistry<Rigidbody>::Of(world()).Add(*this);
 }
 
 void Rigidbody::OnDisable() {
-    Leave();
+    ComponentRegistry<Rigidbody>::Of(world()).Remove(*this);
     PhysicsWorld& pw = world().physics.world;
     if (!bodyId.IsNull() && pw.IsValid(bodyId)) pw.RemoveBody(bodyId);
     bodyId = {};

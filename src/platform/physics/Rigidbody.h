@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/scene/Registered.h"
+#include "platform/scene/Component.h"
 
 namespace droplet {
 
@@ -9,7 +9,7 @@ namespace droplet {
 // colliders and comes to rest. Needs a BoxCollider or SphereCollider on the
 // same object for its shape; the physics step writes its pose back to the
 // transform.
-class Rigidbody : public Registered<Rigidbody, RegistryOrder::Enabled> {
+class Rigidbody : public Component {
 public:
     float mass = 1.0f;
     float restitution = 0.2f;

@@ -14,12 +14,14 @@ enum class RegistryOrder {
 };
 
 // The enabled components of type T in one world, kept by the components
-// themselves (Registered<T>): a member joins in OnEnable and leaves in
-// OnDisable, and knows its slot, so neither costs a search. A system finds
-// its world's members here and never sees another world's. The world drops
-// its registries before it tears its objects down without callbacks, so no
-// member outlives its entry. Members must not join or leave while ForEach or
-// First walks the registry (a programmer's mistake, asserted).
+// themselves: a member joins (Add) in its OnEnable and leaves (Remove) in its
+// OnDisable; Registered<T> does both for a type that needs nothing else
+// there. A system finds its world's members here and never sees another
+// world's. The order is T::REGISTRY_ORDER where T says, else Enabled. The
+// world drops its registries before it tears its objects down without
+// callbacks, so no member outlives its entry. Members must not join or leave
+// while ForEach or First walks the registry (a programmer's mistake,
+// asserted).
 template <class T>
 class ComponentRegistry final : public WorldLocal {
 public:
@@ -39,7 +41,7 @@ public:
         auto slot = static_cast<size_t>(c.registrySlot);
         DROPLET_ASSERT(slot < items.size() && items[slot] == &c, "a component's registry slot is stale");
         c.registrySlot = -1;
-        if constexpr (T::REGISTRY_ORDER == RegistryOrder::Enabled) {
+        if constexpr (Order() == RegistryOrder::Enabled) {
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(slot));
             for (size_t i = slot; i < items.size(); ++i) items[i]->registrySlot = static_cast<int>(i);
         } else {
@@ -76,6 +78,13 @@ public:
     T* First() const { return items.empty() ? nullptr : items.front(); }
 
 private:
+    static constexpr RegistryOrder Order() {
+        if constexpr (requires { T::REGISTRY_ORDER; })
+            return T::REGISTRY_ORDER;
+        else
+            return RegistryOrder::Enabled;
+    }
+
     std::vector<T*> items;
     mutable int walking = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
 namespace droplet {
@@ -13,6 +14,10 @@ void Canvas::Awake() {
     if (!(referenceResolution.x > 0 && referenceResolution.y > 0))
         Log::Write("Canvas '" + name() + "': the reference resolution must be positive; 1 x 1 is used instead");
 }
+
+void Canvas::OnEnable() { ComponentRegistry<Canvas>::Of(world()).Add(*this); }
+
+void Canvas::OnDisable() { ComponentRegistry<Canvas>::Of(world()).Remove(*this); }
 
 bool Canvas::IsRoot() const {
     if (!enabled()) return false;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/scene/Registered.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/UiRect.h"
 
 namespace droplet {
@@ -23,7 +23,7 @@ class World;
 // Canvases draw in sortOrder, lower first (equal orders: in the order they
 // were enabled). A Canvas inside another canvas's tree is an ordinary
 // container of the outer one.
-class Canvas : public Registered<Canvas, RegistryOrder::Enabled> {
+class Canvas : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};  // reference pixels
     float matchWidthOrHeight = 0.5f;       // 0 width .. 1 height (clamped)
@@ -31,6 +31,8 @@ public:
     int sortOrder = 0;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Screen pixels per reference pixel for the current screen.
     float scaleFactor() const;

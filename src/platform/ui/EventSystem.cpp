@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
@@ -14,11 +15,11 @@ void EventSystem::OnEnable() {
     if (EventSystem* other = Current(world()))
         Log::Write("EventSystem '" + name() + "': '" + other->name() +
                    "' already serves this world; this one stays idle");
-    Join();
+    ComponentRegistry<EventSystem>::Of(world()).Add(*this);
 }
 
 void EventSystem::OnDisable() {
-    Leave();
+    ComponentRegistry<EventSystem>::Of(world()).Remove(*this);
     Selectable* held = pressTarget.Get();
     Selectable* over = hoverTarget.Get();
     pressTarget.Reset();

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
-#include "platform/scene/Registered.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
 namespace droplet {
@@ -27,7 +27,7 @@ struct PointerSample {
 // finger that pressed is followed until it lifts), else the mouse with
 // button 0. One event system serves a whole world; a second enabled one
 // stays idle and says so in the log.
-class EventSystem : public Registered<EventSystem, RegistryOrder::Enabled> {
+class EventSystem : public Component {
 public:
     void OnEnable() override;
     void OnDisable() override;

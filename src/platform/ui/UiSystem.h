@@ -33,7 +33,7 @@ public:
 
     // What the renderer draws for the interface this frame (replaces the
     // list's items). Items whose colour has no alpha left are left out.
-    // The renderer calls it in the present stage, after LateUpdate.
+    // The present-interface stage calls it, after LateUpdate.
     static void BuildDrawList(const World& world, UiDrawList& out);
 
     // Makes the world's present-interface stage build the draw list each
