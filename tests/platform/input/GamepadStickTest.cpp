@@ -16,16 +16,6 @@ struct PadCase {
     Vec2 axes;
 };
 
-GamepadState Pad(Vec2 stick, bool left = false, bool right = false, bool up = false, bool down = false) {
-    GamepadState p;
-    p.stick = stick;
-    p.left = left;
-    p.right = right;
-    p.up = up;
-    p.down = down;
-    return p;
-}
-
 class GamepadAxesTest : public ::testing::TestWithParam<PadCase> {};
 
 TEST_P(GamepadAxesTest, StickWithYUpAndTheDpadWinningOnItsAxis) {
@@ -34,18 +24,21 @@ TEST_P(GamepadAxesTest, StickWithYUpAndTheDpadWinningOnItsAxis) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GamepadAxesTest,
-    ::testing::Values(PadCase{"Centred", Pad({0, 0}), {0, 0}},
-                      PadCase{"StickDownRightReadsDownRight", Pad({0.5f, 0.75f}), {0.5f, -0.75f}},
-                      PadCase{"DpadLeftOverTheStick", Pad({0.5f, 0.75f}, true), {-1.0f, -0.75f}},
-                      PadCase{"DpadUpOverTheStick", Pad({0.5f, 0.75f}, false, false, true), {0.5f, 1.0f}},
-                      PadCase{"BothWaysHeldLeaveTheStick", Pad({0.25f, -0.5f}, true, true, true, true), {0.25f, 0.5f}},
-                      PadCase{"DpadRightAndDown", Pad({0, 0}, false, true, false, true), {1.0f, -1.0f}}),
+    ::testing::Values(
+        PadCase{"Centred", {}, {0, 0}},
+        PadCase{"StickDownRightReadsDownRight", {.stick = {0.5f, 0.75f}}, {0.5f, -0.75f}},
+        PadCase{"DpadLeftOverTheStick", {.stick = {0.5f, 0.75f}, .left = true}, {-1.0f, -0.75f}},
+        PadCase{"DpadUpOverTheStick", {.stick = {0.5f, 0.75f}, .up = true}, {0.5f, 1.0f}},
+        PadCase{"BothWaysHeldLeaveTheStick",
+                {.stick = {0.25f, -0.5f}, .left = true, .right = true, .up = true, .down = true},
+                {0.25f, 0.5f}},
+        PadCase{"DpadRightAndDown", {.right = true, .down = true}, {1.0f, -1.0f}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(GamepadStickTest, TheAxesReachInputAndCentreWhenThePadGoes) {
     InputSystem input;
     GamepadStick gamepad;
-    const GamepadState pad = Pad({-0.5f, -0.8f});
+    const GamepadState pad{.stick = {-0.5f, -0.8f}};
     gamepad.Update(&pad, input);
     input.Poll(1.0f / 60.0f);
     EXPECT_EQ(input.frame().axisRaw, Vec2(-0.5f, 0.8f));
