@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/SoundSynth.h"
 #include "platform/scene/World.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
@@ -13,9 +14,6 @@
 namespace droplet {
 
 namespace {
-
-// The sounds a level's components play, and those a scene with buttons plays.
-const char* LEVEL_SOUNDS[] = {"water", "brick", "win", "progress", "time", "jump", "impact", "slide", "fire", "button"};
 
 template <class T>
 std::vector<T*> Components(const World& world, const Scene& scene) {
@@ -60,11 +58,13 @@ void SceneChecks::Check(const World& world, const Scene& scene, const std::strin
         std::vector<AudioManager*> audio = Components<AudioManager>(world, scene);
         if (audio.empty()) problem("a level needs an AudioManager");
         for (AudioManager* am : audio)
-            for (const char* name : LEVEL_SOUNDS) {
+            for (const SoundRecipe& sound : SoundSynth::Recipes()) {
+                if (!sound.playedInLevels) continue;
                 bool found = std::any_of(am->soundClips.begin(), am->soundClips.end(),
-                                         [&](const SoundClips& s) { return s.clipName == name; });
+                                         [&](const SoundClips& s) { return s.clipName == sound.name; });
                 if (!found)
-                    problem("AudioManager on '" + am->gameObject().name + "' has no sound named \"" + name + "\"");
+                    problem("AudioManager on '" + am->gameObject().name + "' has no sound named \"" + sound.name +
+                            "\"");
             }
     }
     for (const std::string& e : WaterBallSpawner::ValidateWaterBallGroups(world)) problem(e);

@@ -11,8 +11,8 @@ class Scene;
 // built (not yet woken) scene by `droplet --validate`: a level needs an
 // object tagged "Player" with the player motor and one tagged "ground" with
 // the ground recycler, a target that is not negative, a countdown above
-// zero, every sound name its components play in the audio manager's table,
-// and water-ball groups with enough balls.
+// zero, every sound its components play (SoundSynth::Recipes) in the audio
+// manager's table, and water-ball groups with enough balls.
 class SceneChecks {
 public:
     // Appends one message per problem, each naming the file.

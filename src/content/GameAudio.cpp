@@ -7,7 +7,7 @@
 namespace droplet {
 
 void SynthesiseGameAudio() {
-    for (const std::string& name : SoundSynth::Names()) AudioClips::Register(name, SoundSynth::Make(name));
+    for (const SoundRecipe& sound : SoundSynth::Recipes()) AudioClips::Register(sound.name, sound.make());
     // The music takes most of the synthesis time: it is made when first
     // heard, so headless runs (which only need its length) skip it.
     AudioClips::Register(MUSIC_CLIP, AudioClip::Deferred(2, MusicSynth::RATE, SampleFormat::Int16,

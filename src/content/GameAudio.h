@@ -5,7 +5,7 @@ namespace droplet {
 // Library name of the looping music.
 inline constexpr const char* MUSIC_CLIP = "music";
 
-// Makes the game's sounds (SoundSynth::Names) and music (MUSIC_CLIP) and
+// Makes the game's sounds (SoundSynth::Recipes) and music (MUSIC_CLIP) and
 // registers them with AudioClips. The app calls it once at start-up, before
 // the first scene loads; calling it again remakes the same clips.
 void SynthesiseGameAudio();

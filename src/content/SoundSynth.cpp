@@ -38,30 +38,8 @@ void AddBurst(SynthBuffer& b, float start, float hz, float amp, float decay) {
     }
 }
 
-}  // namespace
-
-const std::vector<std::string>& SoundSynth::Names() {
-    static const std::vector<std::string> names = {"button", "load",     "water", "brick", "win", "progress",
-                                                   "time",   "jump",     "impact", "slide", "fire"};
-    return names;
-}
-
-std::shared_ptr<AudioClip> SoundSynth::Make(std::string_view name) {
-    if (name == "button") return Button();
-    if (name == "load") return Load();
-    if (name == "water") return Water();
-    if (name == "brick") return Brick();
-    if (name == "win") return Win();
-    if (name == "progress") return Progress();
-    if (name == "time") return Time();
-    if (name == "jump") return Jump();
-    if (name == "impact") return Impact();
-    if (name == "slide") return Slide();
-    if (name == "fire") return Fire();
-    return nullptr;
-}
-
-std::shared_ptr<AudioClip> SoundSynth::Button() {
+// The recipes, in the order of the table below.
+std::shared_ptr<AudioClip> ButtonSound() {
     SynthBuffer b(RATE, 0.09f);
     Random rng(11);
     SynthFilter click;
@@ -77,7 +55,7 @@ std::shared_ptr<AudioClip> SoundSynth::Button() {
     return Finish(b, -6.0f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Load() {
+std::shared_ptr<AudioClip> LoadSound() {
     constexpr float LENGTH = 0.8f;
     SynthBuffer b(RATE, LENGTH);
     Random rng(23);
@@ -100,7 +78,7 @@ std::shared_ptr<AudioClip> SoundSynth::Load() {
     return Finish(b, -4.0f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Water() {
+std::shared_ptr<AudioClip> WaterSound() {
     SynthBuffer b(RATE, 0.26f);
     constexpr float SECOND = 0.07f;  // start of the smaller, higher drop
     double phase = 0.0, phase2 = 0.0;
@@ -119,7 +97,7 @@ std::shared_ptr<AudioClip> SoundSynth::Water() {
     return Finish(b, -3.0f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Brick() {
+std::shared_ptr<AudioClip> BrickSound() {
     SynthBuffer b(RATE, 0.42f);
     Random rng(37);
     SynthFilter body;
@@ -145,7 +123,7 @@ std::shared_ptr<AudioClip> SoundSynth::Brick() {
     return Finish(b, -3.0f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Win() {
+std::shared_ptr<AudioClip> WinSound() {
     SynthBuffer b(RATE, 1.1f);
     struct Note {
         float midi, start, gate, decay, amp;
@@ -172,7 +150,7 @@ std::shared_ptr<AudioClip> SoundSynth::Win() {
     return Finish(b, -4.0f, 0.001f, 0.05f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Progress() {
+std::shared_ptr<AudioClip> ProgressSound() {
     SynthBuffer b(RATE, 0.06f);
     for (size_t i = 0; i < b.frames(); ++i) {
         float t = static_cast<float>(i) * DT;
@@ -182,7 +160,7 @@ std::shared_ptr<AudioClip> SoundSynth::Progress() {
     return Finish(b, -8.0f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Time() {
+std::shared_ptr<AudioClip> TimeSound() {
     SynthBuffer b(RATE, 0.34f);
     constexpr float BEEP = 0.06f;
     for (size_t i = 0; i < b.frames(); ++i) {
@@ -197,7 +175,7 @@ std::shared_ptr<AudioClip> SoundSynth::Time() {
     return Finish(b, -5.0f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Jump() {
+std::shared_ptr<AudioClip> JumpSound() {
     SynthBuffer b(RATE, 0.34f);
     double phase = 0.0;
     for (size_t i = 0; i < b.frames(); ++i) {
@@ -211,7 +189,7 @@ std::shared_ptr<AudioClip> SoundSynth::Jump() {
     return Finish(b, -3.0f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Impact() {
+std::shared_ptr<AudioClip> ImpactSound() {
     SynthBuffer b(RATE, 0.45f);
     Random rng(53);
     SynthFilter low;
@@ -227,7 +205,7 @@ std::shared_ptr<AudioClip> SoundSynth::Impact() {
     return Finish(b, -3.0f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Slide() {
+std::shared_ptr<AudioClip> SlideSound() {
     constexpr float LENGTH = 0.42f;
     SynthBuffer b(RATE, LENGTH);
     Random rng(61);
@@ -247,7 +225,7 @@ std::shared_ptr<AudioClip> SoundSynth::Slide() {
     return Finish(b, -5.0f);
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Fire() {
+std::shared_ptr<AudioClip> FireSound() {
     constexpr float LENGTH = 0.75f;
     SynthBuffer b(RATE, LENGTH);
     Random rng(71);
@@ -269,6 +247,31 @@ std::shared_ptr<AudioClip> SoundSynth::Fire() {
         AddBurst(b, start, rng.Range(1200.0f, 4500.0f), rng.Range(0.35f, 0.9f), rng.Range(0.0015f, 0.004f));
     }
     return Finish(b, -4.0f);
+}
+
+}  // namespace
+
+const std::vector<SoundRecipe>& SoundSynth::Recipes() {
+    static const std::vector<SoundRecipe> recipes = {
+        {"button", true, ButtonSound},      // soft click-pop of a pressed button
+        {"load", false, LoadSound},         // rising whoosh while a scene loads (the menu's)
+        {"water", true, WaterSound},        // bright droplet bloop of a pick-up
+        {"brick", true, BrickSound},        // thud and crunch of a broken wall
+        {"win", true, WinSound},            // short happy arpeggio
+        {"progress", true, ProgressSound},  // one tick of a counting score
+        {"time", true, TimeSound},          // clock tick with a warning beep
+        {"jump", true, JumpSound},          // rising boing
+        {"impact", true, ImpactSound},      // low hit
+        {"slide", true, SlideSound},        // sideways whoosh
+        {"fire", true, FireSound},          // crackle and sizzle
+    };
+    return recipes;
+}
+
+std::shared_ptr<AudioClip> SoundSynth::Make(std::string_view name) {
+    for (const SoundRecipe& r : Recipes())
+        if (name == r.name) return r.make();
+    return nullptr;
 }
 
 }  // namespace droplet

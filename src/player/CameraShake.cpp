@@ -14,7 +14,7 @@ constexpr float STOP_DELAY = 0.1f;
 }  // namespace
 
 void CameraShake::Start() {
-    if (!mainCamera) mainCamera = Camera::main();
+    if (!mainCamera) mainCamera = Camera::main(world());
 }
 
 bool CameraShake::BeginShake() {

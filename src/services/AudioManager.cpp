@@ -32,7 +32,7 @@ void AudioManager::Awake() {
 
     audioListener = nullptr;
     GameObject* cameraObject = nullptr;
-    if (Camera* cam = Camera::main())
+    if (Camera* cam = Camera::main(world()))
         cameraObject = &cam->gameObject();
     else
         cameraObject = world().FindWithTag("MainCamera");  // the camera may wake after this manager

@@ -4,19 +4,20 @@
 #include <vector>
 
 #include "app/SceneChecks.h"
+#include "content/SoundSynth.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/HeadlessWorld.h"
 
 namespace droplet::test {
 namespace {
 
-// A level that satisfies every check; each case breaks one thing.
+// A level that satisfies every check; each case breaks one thing. Its
+// audio table holds every sound of the game but the one left out.
 std::string Level(const std::string& playerTag = "Player", const std::string& groundTag = "ground",
-                  int target = 5, const std::string& lastSound = "button", const std::string& extra = "") {
-    std::string sounds;
-    for (const char* n : {"water", "brick", "win", "progress", "time", "jump", "impact", "slide", "fire"})
-        sounds += std::string(R"({"clipName": ")") + n + R"("},)";
-    sounds += R"({"clipName": ")" + lastSound + R"("})";
+                  int target = 5, const std::string& leftOut = "", const std::string& extra = "") {
+    std::string sounds = R"({"clipName": "bell"})";
+    for (const SoundRecipe& sound : SoundSynth::Recipes())
+        if (sound.name != leftOut) sounds += std::string(R"(, {"clipName": ")") + sound.name + R"("})";
     return R"({"objects": [
         {"name": "Game", "components": [{"type": "GameManager", "ballsCollectedToWin": )" + std::to_string(target) +
            R"(}, {"type": "Timer", "timeLeft": 30}]},
@@ -58,13 +59,39 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoPlayer", Level("Untagged"), "a level needs an object tagged \"Player\""},
         CheckCase{"NoGround", Level("Player", "Untagged"), "a level needs an object tagged \"ground\""},
         CheckCase{"NegativeTarget", Level("Player", "ground", -1), "ballsCollectedToWin is -1; it must be 0 or more"},
-        CheckCase{"MissingSound", Level("Player", "ground", 5, "bell"), "has no sound named \"button\""},
+        CheckCase{"MissingSound", Level("Player", "ground", 5, "button"), "has no sound named \"button\""},
         CheckCase{"ShortGroup",
-                  Level("Player", "ground", 5, "button",
+                  Level("Player", "ground", 5, "",
                         R"(, {"name": "Group", "components": [{"type": "WaterBallSpawner", "maxBalls": 5}],
                              "children": [{"name": "b1"}]})"),
                   "Group"}),
     [](const auto& info) { return info.param.name; });
+
+// The sounds a level must hold come from the game's sound table: each one a
+// level plays is missed when it is left out, and no other.
+class LevelSoundsTest : public HeadlessWorld {};
+
+TEST_F(LevelSoundsTest, ALevelNeedsEverySoundOfTheTableThatALevelPlays) {
+    int levelSounds = 0;
+    for (const SoundRecipe& sound : SoundSynth::Recipes()) {
+        SCOPED_TRACE(sound.name);
+        Scene& scene = world().CreateScene("level", 1);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(SceneLoader::LoadText(world(), scene, DROPLET_TEST_ASSETS, "level.json",
+                                          Level("Player", "ground", 5, sound.name), errors));
+        SceneChecks::Check(world(), scene, "level.json", errors);
+        world().DiscardScene(scene);
+        const std::string missed = std::string("has no sound named \"") + sound.name + "\"";
+        if (sound.playedInLevels) {
+            ++levelSounds;
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(missed), std::string::npos) << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty()) << errors[0];
+        }
+    }
+    EXPECT_GT(levelSounds, 0);
+}
 
 }  // namespace
 }  // namespace droplet::test

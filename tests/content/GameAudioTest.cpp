@@ -119,18 +119,23 @@ double Distance(const Features& a, const Features& b) {
 class GameAudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { SynthesiseGameAudio(); }
+    static std::vector<std::string> SoundNames() {
+        std::vector<std::string> names;
+        for (const SoundRecipe& sound : SoundSynth::Recipes()) names.push_back(sound.name);
+        return names;
+    }
 };
 
 TEST_F(GameAudioTest, EveryNamedSoundAndTheMusicAreRegistered) {
     std::vector<std::string> expected = {"button", "load",   "water",  "brick", "win",  "progress",
                                          "time",   "jump",   "impact", "slide", "fire", MUSIC_CLIP};
     for (const std::string& name : expected) EXPECT_NE(AudioClips::Find(name), nullptr) << name;
-    for (const std::string& name : SoundSynth::Names())
+    for (const std::string& name : SoundNames())
         EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name;
 }
 
 TEST_F(GameAudioTest, SoundsAreCleanAudibleAndBelowFullScale) {
-    for (const std::string& name : SoundSynth::Names()) {
+    for (const std::string& name : SoundNames()) {
         SCOPED_TRACE(name);
         auto clip = AudioClips::Find(name);
         ASSERT_NE(clip, nullptr);
@@ -155,7 +160,7 @@ TEST_F(GameAudioTest, SoundsAreCleanAudibleAndBelowFullScale) {
 }
 
 TEST_F(GameAudioTest, SoundsDifferFromEachOther) {
-    const auto& names = SoundSynth::Names();
+    const std::vector<std::string> names = SoundNames();
     std::vector<Features> features;
     for (const std::string& name : names) features.push_back(Describe(*AudioClips::Find(name)));
     for (size_t a = 0; a < names.size(); ++a)
@@ -204,7 +209,7 @@ TEST_F(GameAudioTest, TheMusicLoopsWithoutAJumpAtTheSeam) {
 }
 
 TEST_F(GameAudioTest, SynthesisIsDeterministic) {
-    for (const std::string& name : SoundSynth::Names()) {
+    for (const std::string& name : SoundNames()) {
         auto a = SoundSynth::Make(name), b = SoundSynth::Make(name);
         EXPECT_EQ(a->int16Data(), b->int16Data()) << name;
     }

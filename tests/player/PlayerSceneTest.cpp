@@ -61,7 +61,7 @@ TEST_F(PlayerSceneTest, TheSceneFillsTheDesignerFieldsAndTheRigRuns) {
     EXPECT_FLOAT_EQ(motor->speed, 7.0f);
 
     // The camera keeps 3 up and 6 behind, the marker keeps level on the centre line.
-    Camera* cam = Camera::main();
+    Camera* cam = Camera::main(world());
     ASSERT_NE(cam, nullptr);
     const Vec3 at = player->transform().position();
     EXPECT_NEAR(cam->transform().position().x, at.x, 0.01f);
@@ -79,15 +79,15 @@ TEST_F(PlayerSceneTest, TheSceneFillsTheDesignerFieldsAndTheRigRuns) {
 TEST_F(PlayerSceneTest, TheShakeRunsByNameOnTheMainCamera) {
     CameraShake* shake = world().FindObjectOfType<CameraShake>();
     ASSERT_NE(shake, nullptr);
-    EXPECT_EQ(shake->mainCamera.Get(), Camera::main());
+    EXPECT_EQ(shake->mainCamera.Get(), Camera::main(world()));
     // The follow camera would move it too: freeze it to see the shake alone.
     world().FindObjectOfType<CameraMotor>()->SetEnabled(false);
-    const Vec3 home = Camera::main()->transform().position();
+    const Vec3 home = Camera::main(world())->transform().position();
     ASSERT_TRUE(CallOperation(*shake, "ShakeIt", 0.1f));
     StepSeconds(0.25f);
-    EXPECT_NE(Camera::main()->transform().position(), home);
+    EXPECT_NE(Camera::main(world())->transform().position(), home);
     StepSeconds(0.3f);
-    EXPECT_EQ(Camera::main()->transform().position(), home);
+    EXPECT_EQ(Camera::main(world())->transform().position(), home);
 }
 
 }  // namespace

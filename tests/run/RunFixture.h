@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/NullAudioBackend.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -38,16 +35,13 @@ struct LevelOptions {
 // A level built in code from the real components: audio manager, player
 // motor on a floor, recyclers, HUD labels with their animators, the death
 // and win panels, the inactive revive panel, the countdown and the
-// controller on one object. The player runs in the middle lane. Audio
-// goes to a null output in the present stage; the assets folder is
+// controller on one object. The player runs in the middle lane. Audio goes
+// to the fixture's null output; the assets folder is
 // tests/support/fixtures/run.
 class RunFixture : public HeadlessWorld {
 protected:
     void SetUp() override {
         ASSERT_TRUE(world().scenes.LoadBuildList(std::string(DROPLET_TEST_FIXTURES) + "/run"));
-        AnimatorSystem::Attach(world());
-        audioOut = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
-        world().stages.present = [this] { audioOut->Update(world()); };
         AudioClips::Register("tone", AudioClip::FromFloat(std::vector<float>(44100 * 3, 0.1f), 1, 44100));
         GameManager::PauseGameBool = false;
     }
@@ -57,7 +51,6 @@ protected:
         // The switches are global: leave them as a fresh run finds them.
         for (int layer : {9, 10, 11}) Physics::IgnoreLayerCollision(8, layer, false);
         ResetWorld();
-        audioOut.reset();
         AudioClips::Clear();
     }
 
@@ -199,7 +192,6 @@ protected:
         for (int i = 0; i < balls; ++i) gm->GetCoin();
     }
 
-    std::unique_ptr<AudioSystem> audioOut;
     AudioManager* audio = nullptr;
     AudioSource* music = nullptr;
     GameObject* floor = nullptr;

@@ -6,8 +6,6 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/NullAudioBackend.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "services/AudioManager.h"
@@ -16,13 +14,11 @@
 namespace droplet::test {
 namespace {
 
-// A world with a null audio output in the present stage and a main camera
+// A world (with the fixture's null audio output) and a main camera
 // carrying the listener. Clips: "click" (0.5 s) and "hum" (2 s).
 class AudioManagerTest : public HeadlessWorld {
 protected:
     void SetUp() override {
-        output = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
-        world().stages.present = [this] { output->Update(world()); };
         AudioClips::Register("click", AudioClip::FromFloat(std::vector<float>(22050, 0.2f), 1, 44100));
         AudioClips::Register("hum", AudioClip::FromFloat(std::vector<float>(88200, 0.2f), 1, 44100));
         GameObject* cam = world().CreateGameObject("Main Camera");
@@ -33,7 +29,6 @@ protected:
 
     void TearDown() override {
         ResetWorld();
-        output.reset();
         AudioClips::Clear();
     }
 
@@ -61,7 +56,6 @@ protected:
         return m;
     }
 
-    std::unique_ptr<AudioSystem> output;
     AudioListener* listener = nullptr;
 };
 

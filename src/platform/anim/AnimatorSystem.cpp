@@ -1,7 +1,6 @@
 #include "platform/anim/AnimatorSystem.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -16,11 +15,9 @@ struct Entry {
     uint64_t serial = 0;
 };
 
-// The enabled animators of one world, by creation order. Entries are weak,
-// so a world torn down without callbacks leaves only empty ones behind,
-// which are dropped at the next stage.
-struct AnimatorList {
-    const World* world = nullptr;
+// The enabled animators of one world, by creation order (not enable order,
+// so the general component registry does not serve).
+struct AnimatorList final : WorldLocal {
     std::vector<Entry> entries;
     std::vector<Entry> pending;  // enabled while the stage ran
     bool ticking = false;
@@ -45,50 +42,32 @@ struct AnimatorList {
     }
 };
 
-std::vector<std::unique_ptr<AnimatorList>>& Lists() {
-    static std::vector<std::unique_ptr<AnimatorList>> lists;
-    return lists;
-}
+AnimatorList& ListOf(const World& world) { return WorldLocal::Of<AnimatorList>(world); }
 
-AnimatorList* Find(const World& world) {
-    for (auto& l : Lists())
-        if (l->world == &world) return l.get();
-    return nullptr;
-}
-
-AnimatorList& FindOrAdd(const World& world) {
-    if (AnimatorList* l = Find(world)) return *l;
-    Lists().push_back(std::make_unique<AnimatorList>());
-    Lists().back()->world = &world;
-    return *Lists().back();
+void TickList(AnimatorList& list, float dt) {
+    list.ticking = true;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        Animator* a = list.entries[i].animator.Get();
+        if (!a) {
+            list.holes = true;
+            continue;
+        }
+        if (a->isActiveAndEnabled()) a->Tick(dt);
+    }
+    list.ticking = false;
+    list.Flush();
 }
 
 }  // namespace
 
 void AnimatorSystem::Attach(World& world) {
-    FindOrAdd(world);
-    world.stages.animate = [&world] { Tick(world); };
+    world.stages.Set(FrameStage::Animate, [&world, &list = ListOf(world)] { TickList(list, world.time.deltaTime()); });
 }
 
-void AnimatorSystem::Tick(World& world) {
-    AnimatorList* list = Find(world);
-    if (!list) return;
-    const float dt = world.time.deltaTime();
-    list->ticking = true;
-    for (size_t i = 0; i < list->entries.size(); ++i) {
-        Animator* a = list->entries[i].animator.Get();
-        if (!a) {
-            list->holes = true;
-            continue;
-        }
-        if (a->isActiveAndEnabled()) a->Tick(dt);
-    }
-    list->ticking = false;
-    list->Flush();
-}
+void AnimatorSystem::Tick(World& world) { TickList(ListOf(world), world.time.deltaTime()); }
 
 void AnimatorSystem::Add(Animator& animator) {
-    AnimatorList& list = FindOrAdd(animator.world());
+    AnimatorList& list = ListOf(animator.world());
     const Entry e{&animator, animator.serial()};
     if (list.ticking)
         list.pending.push_back(e);
@@ -97,18 +76,17 @@ void AnimatorSystem::Add(Animator& animator) {
 }
 
 void AnimatorSystem::Remove(Animator& animator) {
-    AnimatorList* list = Find(animator.world());
-    if (!list) return;
+    AnimatorList& list = ListOf(animator.world());
     auto same = [&animator](const Entry& e) { return e.animator.Get() == &animator; };
-    list->pending.erase(std::remove_if(list->pending.begin(), list->pending.end(), same), list->pending.end());
-    auto at = std::lower_bound(list->entries.begin(), list->entries.end(), animator.serial(),
+    list.pending.erase(std::remove_if(list.pending.begin(), list.pending.end(), same), list.pending.end());
+    auto at = std::lower_bound(list.entries.begin(), list.entries.end(), animator.serial(),
                                [](const Entry& x, uint64_t s) { return x.serial < s; });
-    if (at == list->entries.end() || at->serial != animator.serial()) return;
-    if (list->ticking) {
+    if (at == list.entries.end() || at->serial != animator.serial()) return;
+    if (list.ticking) {
         at->animator.Reset();
-        list->holes = true;
+        list.holes = true;
     } else {
-        list->entries.erase(at);
+        list.entries.erase(at);
     }
 }
 

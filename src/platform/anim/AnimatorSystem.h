@@ -6,13 +6,14 @@ class World;
 class Animator;
 
 // The world's animate stage: ticks every active, enabled Animator of the
-// world once per frame, in creation order, with world.time.deltaTime().
+// world (and of no other) once per frame, in creation order, with
+// world.time.deltaTime().
 // Animators enter the list when enabled and leave it when disabled;
 // changes made while the stage runs apply from the next frame.
 class AnimatorSystem {
 public:
-    // Sets world.stages.animate. The app and the test fixture call it once
-    // per world (calling it again is harmless).
+    // Sets the world's animate stage. The app and the test fixture call it
+    // once per world (calling it again is harmless).
     static void Attach(World& world);
     // One animate stage.
     static void Tick(World& world);

@@ -1,7 +1,5 @@
 #include "platform/app/EngineSystems.h"
 
-#include <memory>
-
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
@@ -12,31 +10,17 @@
 
 namespace droplet {
 
-namespace {
-
-// The audio output lives as long as the world's present stage holds it.
-void AttachAudio(World& world, SoundOutput sound) {
-    auto audio = std::make_shared<AudioSystem>(AudioSystem::CreateBackend(sound == SoundOutput::Null));
-    auto before = world.stages.present;
-    world.stages.present = [&world, audio, before] {
-        if (before) before();
-        audio->Update(world);
-    };
-}
-
-}  // namespace
-
 void AttachEngineSystems(World& world, SoundOutput sound) {
     InputSystem::Main().Attach(world);
     Physics::Attach(world);
     AnimatorSystem::Attach(world);
-    AttachAudio(world, sound);
+    AudioSystem::Attach(world, AudioSystem::CreateBackend(sound == SoundOutput::Null));
 }
 
 void AttachDrawing(World& world, Renderer& renderer) {
     renderer.Attach(world);
-    // The interface puts its list ahead of the stage, so it is built first.
-    UiSystem::Attach(world, &Renderer::SubmitUi);
+    // The interface builds its list in its own stage, just before drawing.
+    UiSystem::Attach(world, [&renderer](const UiDrawList& list) { renderer.SubmitUi(list); });
 }
 
 }  // namespace droplet

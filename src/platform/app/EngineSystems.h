@@ -13,7 +13,7 @@ enum class SoundOutput {
 
 // Hooks the engine's per-frame systems (input, physics, animation and
 // audio) into a world's frame stages. The app and the test fixture call it
-// once per world; the window backend adds drawing on top.
+// once per world; drawing (Renderer::Attach) may attach before or after.
 void AttachEngineSystems(World& world, SoundOutput sound = SoundOutput::Null);
 
 // Makes the world's present stage draw through renderer: the interface

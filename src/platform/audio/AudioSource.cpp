@@ -4,35 +4,24 @@
 
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 
 namespace droplet {
 
-std::vector<AudioSource*>& AudioSource::Enabled() {
-    static std::vector<AudioSource*> sources;
-    return sources;
-}
-
-AudioSource::~AudioSource() {
-    // A world tears down without OnDisable; the voices must still end.
-    StopVoices();
-    if (listed) std::erase(Enabled(), this);
-}
-
 void AudioSource::OnEnable() {
-    if (!listed) Enabled().push_back(this);
-    listed = true;
+    ComponentRegistry<AudioSource>::Of(world()).Add(*this);
     if (playOnAwake && !clip.empty()) Play();
 }
 
 void AudioSource::OnDisable() {
     Stop();
-    // Unlisted sources hold no voices, so they need no output either (and
-    // the audio system, which only sees listed ones, may go away first).
+    // Sources out of the registry hold no voices, so they need no output
+    // either (and the audio system, which only sees registered ones, may go
+    // away first).
     backend = nullptr;
-    std::erase(Enabled(), this);
-    listed = false;
+    ComponentRegistry<AudioSource>::Of(world()).Remove(*this);
 }
 
 bool AudioSource::Usable(const char* action) {

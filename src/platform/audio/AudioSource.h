@@ -11,7 +11,7 @@ namespace droplet {
 
 // Plays clips from the clip library (AudioClips). The component's enable
 // flag is the source's: disabling it stops everything it plays. Requests
-// reach the output in the frame's present stage (AudioSystem::Update);
+// reach the output in the frame's present-audio stage (AudioSystem);
 // isPlaying and time read what the output last reported.
 class AudioSource : public Component {
 public:
@@ -27,9 +27,6 @@ public:
     float spatialBlend = 0.0f;   // 0: plain (unattenuated, centred) .. 1: placed in the world
     float minDistance = 1.0f;    // metres of full volume when placed
     float maxDistance = 500.0f;  // metres beyond which it gets no quieter
-
-    AudioSource() = default;
-    ~AudioSource() override;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -67,7 +64,6 @@ private:
     void ForgetBackend(const AudioBackend& output);
     void StopVoices();
     bool Usable(const char* action);
-    static std::vector<AudioSource*>& Enabled();
 
     std::shared_ptr<const AudioClip> pendingClip;  // Play asked for this clip; started at the next sync
     VoiceId voice;
@@ -75,7 +71,6 @@ private:
     AudioBackend* backend = nullptr;  // owner of voice and the shots' voices
     bool playing = false;
     float position = 0.0f;
-    bool listed = false;
 };
 
 }  // namespace droplet

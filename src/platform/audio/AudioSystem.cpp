@@ -11,16 +11,27 @@
 
 namespace droplet {
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : output(std::move(backend)) {
+AudioSystem::AudioSystem(World& world, std::shared_ptr<AudioBackend> backend)
+    : world(world),
+      sources(ComponentRegistry<AudioSource>::Of(world)),
+      listeners(ComponentRegistry<AudioListener>::Of(world)),
+      output(std::move(backend)) {
     DROPLET_ASSERT(output != nullptr, "an audio system needs an output");
 }
 
 AudioSystem::~AudioSystem() {
-    for (AudioSource* s : AudioSource::Enabled()) {
-        if (s->backend != output.get()) continue;
-        s->StopVoices();
-        s->ForgetBackend(*output);
-    }
+    sources.ForEach([this](AudioSource& s) {
+        if (s.backend != output.get()) return;
+        s.StopVoices();
+        s.ForgetBackend(*output);
+    });
+}
+
+AudioSystem& AudioSystem::Attach(World& world, std::shared_ptr<AudioBackend> output) {
+    std::shared_ptr<AudioSystem> system(new AudioSystem(world, std::move(output)));
+    AudioSystem& attached = *system;
+    world.stages.Set(FrameStage::PresentAudio, [system] { system->Update(); });
+    return attached;
 }
 
 std::unique_ptr<AudioBackend> AudioSystem::CreateBackend(bool headless) {
@@ -30,18 +41,12 @@ std::unique_ptr<AudioBackend> AudioSystem::CreateBackend(bool headless) {
     return std::make_unique<NullAudioBackend>();
 }
 
-void AudioSystem::Update(World& world) {
+void AudioSystem::Update() {
     output->Advance(world.time.deltaTime());
 
-    AudioListener* listener = nullptr;
-    int listeners = 0;
-    for (AudioListener* l : AudioListener::Enabled()) {
-        if (&l->world() != &world) continue;
-        if (!listener) listener = l;
-        ++listeners;
-    }
-    if (listeners > 1 && !warnedListeners) {
-        Log::Write("audio: " + std::to_string(listeners) + " audio listeners are enabled; hearing from '" +
+    AudioListener* listener = listeners.First();
+    if (listeners.size() > 1 && !warnedListeners) {
+        Log::Write("audio: " + std::to_string(listeners.size()) + " audio listeners are enabled; hearing from '" +
                    listener->name() + "'");
         warnedListeners = true;
     }
@@ -49,8 +54,7 @@ void AudioSystem::Update(World& world) {
     Vec3 at = listener ? listener->transform().position() : Vec3(0, 0, 0);
     Quat facing = listener ? listener->transform().rotation() : Quat(1, 0, 0, 0);
 
-    for (AudioSource* s : AudioSource::Enabled())
-        if (&s->world() == &world) s->Sync(*output, at, facing);
+    sources.ForEach([&](AudioSource& s) { s.Sync(*output, at, facing); });
 }
 
 }  // namespace droplet

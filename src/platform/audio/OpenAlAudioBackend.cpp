@@ -1,8 +1,5 @@
 #include "platform/audio/OpenAlAudioBackend.h"
 
-#include "platform/core/Log.h"
-
-#if defined(DROPLET_OPENAL)
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -10,11 +7,10 @@
 #include <cmath>
 #include <unordered_map>
 #include <vector>
-#endif
+
+#include "platform/core/Log.h"
 
 namespace droplet {
-
-#if defined(DROPLET_OPENAL)
 
 namespace {
 
@@ -205,14 +201,5 @@ std::unique_ptr<AudioBackend> OpenOpenAlAudioBackend() {
     }
     return std::make_unique<OpenAlAudioBackend>(device, context);
 }
-
-#else
-
-std::unique_ptr<AudioBackend> OpenOpenAlAudioBackend() {
-    Log::Write("audio: this build has no OpenAL (DROPLET_OPENAL is not defined)");
-    return nullptr;
-}
-
-#endif
 
 }  // namespace droplet

@@ -7,8 +7,7 @@ namespace droplet {
 
 // Sound through OpenAL: openal-soft natively (its own configuration picks
 // the device: ALSOFT_CONF, /etc/openal/alsoft.conf), the browser's audio on
-// the web. Opens the default device; null with a log line when none opens
-// or when the build has no OpenAL (DROPLET_OPENAL undefined).
+// the web. Opens the default device; null with a log line when none opens.
 std::unique_ptr<AudioBackend> OpenOpenAlAudioBackend();
 
 }  // namespace droplet

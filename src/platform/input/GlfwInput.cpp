@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/core/Screen.h"
+#include "platform/input/GamepadStick.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputSystem.h"
 
@@ -15,7 +16,7 @@ GLFWwindow* attached = nullptr;
 GLFWmousebuttonfun previousButton = nullptr;
 GLFWcursorposfun previousCursor = nullptr;
 GLFWkeyfun previousKey = nullptr;
-Vec2 lastStick{0, 0};
+GamepadStick gamepad;
 
 // GLFW: 0 left, 1 right, 2 middle, as ours.
 void OnButton(GLFWwindow* window, int button, int action, int mods) {
@@ -59,26 +60,22 @@ void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
     InputSystem::Main().Feed(InputEvent::Key(code, action == GLFW_PRESS));
 }
 
-// The first gamepad's left stick, the d-pad winning while pressed. GLFW's
-// stick y grows downward; ours grows upward.
+// The first connected gamepad (GLFW's mapping).
 void PollGamepad() {
-    Vec2 stick(0.0f);
     for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
         GLFWgamepadstate state;
         if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &state)) continue;
-        stick = Vec2(state.axes[GLFW_GAMEPAD_AXIS_LEFT_X], -state.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]);
         const unsigned char* b = state.buttons;
-        if (b[GLFW_GAMEPAD_BUTTON_DPAD_LEFT] != b[GLFW_GAMEPAD_BUTTON_DPAD_RIGHT])
-            stick.x = b[GLFW_GAMEPAD_BUTTON_DPAD_RIGHT] ? 1.0f : -1.0f;
-        if (b[GLFW_GAMEPAD_BUTTON_DPAD_UP] != b[GLFW_GAMEPAD_BUTTON_DPAD_DOWN])
-            stick.y = b[GLFW_GAMEPAD_BUTTON_DPAD_UP] ? 1.0f : -1.0f;
-        break;
+        GamepadState pad;
+        pad.stick = Vec2(state.axes[GLFW_GAMEPAD_AXIS_LEFT_X], state.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]);
+        pad.left = b[GLFW_GAMEPAD_BUTTON_DPAD_LEFT] == GLFW_PRESS;
+        pad.right = b[GLFW_GAMEPAD_BUTTON_DPAD_RIGHT] == GLFW_PRESS;
+        pad.up = b[GLFW_GAMEPAD_BUTTON_DPAD_UP] == GLFW_PRESS;
+        pad.down = b[GLFW_GAMEPAD_BUTTON_DPAD_DOWN] == GLFW_PRESS;
+        gamepad.Update(&pad, InputSystem::Main());
+        return;
     }
-    for (int axis = 0; axis < 2; ++axis) {
-        if (stick[axis] == lastStick[axis]) continue;
-        lastStick[axis] = stick[axis];
-        InputSystem::Main().Feed(InputEvent::Stick(axis, stick[axis]));
-    }
+    gamepad.Update(nullptr, InputSystem::Main());
 }
 
 }  // namespace

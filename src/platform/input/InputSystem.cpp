@@ -42,7 +42,7 @@ InputSystem::InputSystem() = default;
 InputSystem::~InputSystem() = default;
 
 void InputSystem::Attach(World& world) {
-    world.stages.pollInput = [this, &world] { Poll(world.time.deltaTime()); };
+    world.stages.Set(FrameStage::PollInput, [this, &world] { Poll(world.time.deltaTime()); });
 }
 
 void InputSystem::Feed(const InputEvent& e) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Screen.h"
+#include "platform/input/GamepadStick.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputSystem.h"
 
@@ -17,7 +18,7 @@ namespace {
 std::string canvas;
 bool attached = false;
 long mouseFinger = -1;  // the finger that drives mouse button 0, -1 when none
-Vec2 lastStick{0, 0};
+GamepadStick gamepad;
 
 // CSS pixels relative to the canvas to drawing-buffer pixels, origin
 // bottom-left.
@@ -111,30 +112,28 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     return EM_FALSE;
 }
 
-// The standard mapping: axes 0/1 the left stick (y grows downward), buttons
-// 12..15 the d-pad up, down, left, right.
+// The first connected gamepad (the standard mapping: axes 0/1 the left
+// stick, buttons 12..15 the d-pad up, down, left, right).
 void PollGamepad() {
-    Vec2 stick(0.0f);
     if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
         int count = emscripten_get_num_gamepads();
         for (int i = 0; i < count; ++i) {
-            EmscriptenGamepadEvent pad;
-            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected ||
-                pad.numAxes < 2)
+            EmscriptenGamepadEvent e;
+            if (emscripten_get_gamepad_status(i, &e) != EMSCRIPTEN_RESULT_SUCCESS || !e.connected || e.numAxes < 2)
                 continue;
-            stick = Vec2(static_cast<float>(pad.axis[0]), static_cast<float>(-pad.axis[1]));
-            if (pad.numButtons > 15) {
-                if (pad.digitalButton[14] != pad.digitalButton[15]) stick.x = pad.digitalButton[15] ? 1.0f : -1.0f;
-                if (pad.digitalButton[12] != pad.digitalButton[13]) stick.y = pad.digitalButton[12] ? 1.0f : -1.0f;
+            GamepadState pad;
+            pad.stick = Vec2(static_cast<float>(e.axis[0]), static_cast<float>(e.axis[1]));
+            if (e.numButtons > 15) {
+                pad.up = e.digitalButton[12];
+                pad.down = e.digitalButton[13];
+                pad.left = e.digitalButton[14];
+                pad.right = e.digitalButton[15];
             }
-            break;
+            gamepad.Update(&pad, InputSystem::Main());
+            return;
         }
     }
-    for (int axis = 0; axis < 2; ++axis) {
-        if (stick[axis] == lastStick[axis]) continue;
-        lastStick[axis] = stick[axis];
-        InputSystem::Main().Feed(InputEvent::Stick(axis, stick[axis]));
-    }
+    gamepad.Update(nullptr, InputSystem::Main());
 }
 
 }  // namespace

@@ -33,14 +33,16 @@ int32_t AabbTree::CreateProxy(const Aabb& tight, uint32_t userData) {
 }
 
 void AabbTree::DestroyProxy(int32_t proxy) {
-    assert(proxy >= 0 && proxy < static_cast<int32_t>(nodes.size()) && nodes[proxy].IsLeaf());
+    DROPLET_ASSERT(proxy >= 0 && proxy < static_cast<int32_t>(nodes.size()) && nodes[proxy].IsLeaf(),
+                   "AabbTree: not a live proxy");
     RemoveLeaf(proxy);
     FreeNode(proxy);
     --proxyCount;
 }
 
 bool AabbTree::MoveProxy(int32_t proxy, const Aabb& tight) {
-    assert(proxy >= 0 && proxy < static_cast<int32_t>(nodes.size()) && nodes[proxy].IsLeaf());
+    DROPLET_ASSERT(proxy >= 0 && proxy < static_cast<int32_t>(nodes.size()) && nodes[proxy].IsLeaf(),
+                   "AabbTree: not a live proxy");
     if (nodes[proxy].box.Contains(tight)) return false;
     RemoveLeaf(proxy);
     nodes[proxy].box = tight.Expanded(MARGIN);

@@ -1,12 +1,12 @@
 #pragma once
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/physics/Aabb.h"
 
 namespace droplet {
@@ -74,6 +74,8 @@ private:
 template <typename Callback>
 void AabbTree::Query(const Aabb& box, Callback&& callback) const {
     if (root == NULL_NODE) return;
+    // The walk holds at most one waiting sibling per level: height + 1 entries.
+    DROPLET_ASSERT(nodes[root].height < STACK_SIZE, "AabbTree: the tree is too deep for the query stack");
     int32_t stack[STACK_SIZE];
     int count = 0;
     stack[count++] = root;
@@ -83,7 +85,6 @@ void AabbTree::Query(const Aabb& box, Callback&& callback) const {
         if (node.IsLeaf()) {
             if (!callback(node.userData)) return;
         } else {
-            assert(count + 2 <= STACK_SIZE && "AabbTree: query stack overflow");
             stack[count++] = node.child1;
             stack[count++] = node.child2;
         }
@@ -97,6 +98,7 @@ void AabbTree::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
     glm::vec3 inv;
     for (int i = 0; i < 3; ++i)
         inv[i] = std::abs(direction[i]) > 1e-20f ? 1.0f / direction[i] : (direction[i] < 0.0f ? -1e20f : 1e20f);
+    DROPLET_ASSERT(nodes[root].height < STACK_SIZE, "AabbTree: the tree is too deep for the ray stack");
     int32_t stack[STACK_SIZE];
     int count = 0;
     stack[count++] = root;
@@ -112,7 +114,6 @@ void AabbTree::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
             maxDistance = callback(node.userData, maxDistance);
             if (maxDistance < 0.0f) return;
         } else {
-            assert(count + 2 <= STACK_SIZE && "AabbTree: ray stack overflow");
             stack[count++] = node.child1;
             stack[count++] = node.child2;
         }

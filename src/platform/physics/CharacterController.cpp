@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -25,11 +26,11 @@ void CharacterController::OnEnable() {
     colliderId = controllerId.IsNull() ? ColliderId{} : pw.GetControllerCollider(controllerId);
     placedAt = def.position;
     syncedVersion = transform().version();
-    Physics::Register(world(), *this);
+    ComponentRegistry<Collider>::Of(world()).Add(*this);
 }
 
 void CharacterController::OnDisable() {
-    Physics::Unregister(world(), *this);
+    ComponentRegistry<Collider>::Of(world()).Remove(*this);
     PhysicsWorld& pw = PhysicsScene::Of(world()).world;
     if (!controllerId.IsNull() && pw.IsValid(controllerId)) pw.RemoveController(controllerId);
     controllerId = {};

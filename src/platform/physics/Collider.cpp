@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -37,11 +37,11 @@ void Collider::OnEnable() {
     syncedCenter = center;
     syncedTrigger = isTrigger;
     syncedLayer = gameObject().layer();
-    Physics::Register(world(), *this);
+    ComponentRegistry<Collider>::Of(world()).Add(*this);
 }
 
 void Collider::OnDisable() {
-    Physics::Unregister(world(), *this);
+    ComponentRegistry<Collider>::Of(world()).Remove(*this);
     if (!colliderId.IsNull() && PhysicsScene::Of(world()).world.IsValid(colliderId)) PhysicsScene::Of(world()).world.RemoveCollider(colliderId);
     colliderId = {};
 }

@@ -1,9 +1,10 @@
 #include "platform/physics/Geometry.h"
 
-#include <cassert>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "platform/core/Assert.h"
 
 namespace droplet::geometry {
 
@@ -294,7 +295,7 @@ void ClosestSegmentSegment(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q
 }
 
 CoreDistance Distance(const ShapeCore& a, const ShapeCore& b) {
-    assert(a.kind != ShapeCore::Kind::Box && "geometry::Distance: the first core must be a point or a segment");
+    DROPLET_ASSERT(a.kind != ShapeCore::Kind::Box, "geometry::Distance: the first core must be a point or a segment");
     const bool aIsPoint = a.kind == ShapeCore::Kind::Point;
     switch (b.kind) {
         case ShapeCore::Kind::Point: {

@@ -1,24 +1,17 @@
 #include "platform/physics/Physics.h"
 
-#include <algorithm>
-
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
 namespace droplet {
 
 namespace {
-
-template <class T>
-void Remove(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
 
 // Trigger events count only where something moves: a character or a loose
 // piece on one side. Scenery resting in a trigger raises nothing.
@@ -43,16 +36,11 @@ void Tell(Collider& self, Collider& other, TriggerEventType type) {
 }  // namespace
 
 void Physics::Attach(World& world) {
-    world.stages.physics = [&world] { Step(world); };
+    world.stages.Set(FrameStage::Physics, [&world] { Step(world); });
 }
 
-void Physics::Register(World& world, Collider& c) { PhysicsScene::Of(world).colliders.push_back(&c); }
-void Physics::Unregister(World& world, Collider& c) { Remove(PhysicsScene::Of(world).colliders, &c); }
-void Physics::Register(World& world, Rigidbody& b) { PhysicsScene::Of(world).bodies.push_back(&b); }
-void Physics::Unregister(World& world, Rigidbody& b) { Remove(PhysicsScene::Of(world).bodies, &b); }
-
 void Physics::SyncColliders(World& world) {
-    for (Collider* c : PhysicsScene::Of(world).colliders) c->Sync();
+    ComponentRegistry<Collider>::Of(world).ForEach([](Collider& c) { c.Sync(); });
 }
 
 void Physics::Step(World& world) {
@@ -69,9 +57,10 @@ void Physics::Step(World& world) {
         Tell(*trigger, *other, e.type);
         if (t && o) Tell(*other, *trigger, e.type);
     }
-    if (!PhysicsScene::Of(world).bodies.empty()) {
+    const auto& bodies = ComponentRegistry<Rigidbody>::Of(world);
+    if (!bodies.empty()) {
         pw.StepBodies(world.time.deltaTime() > 0 ? world.time.deltaTime() : 1e-4f);
-        for (size_t i = 0; i < PhysicsScene::Of(world).bodies.size(); ++i) PhysicsScene::Of(world).bodies[i]->WriteBack();
+        bodies.ForEach([](Rigidbody& b) { b.WriteBack(); });
     }
 }
 

@@ -44,12 +44,6 @@ public:
 
     static Vec3 gravity(World& world);
     static void SetGravity(World& world, const Vec3& g);
-
-    // Engine bookkeeping of enabled colliders and bodies.
-    static void Register(World& world, Collider& c);
-    static void Unregister(World& world, Collider& c);
-    static void Register(World& world, Rigidbody& b);
-    static void Unregister(World& world, Rigidbody& b);
 };
 
 }  // namespace droplet

@@ -1,24 +1,16 @@
 #pragma once
-#include <vector>
-
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/WorldPhysics.h"
+#include "platform/scene/WorldLocal.h"
 
 namespace droplet {
 
-class Collider;
-class Rigidbody;
-class World;
-
-// A world's physics: the collision world and the enabled collider and body
-// components that mirror into it. The world owns it; it is made on first use.
-struct PhysicsScene : WorldPhysics {
+// A world's physics: the collision world that its enabled collider and body
+// components (in the world's registries) mirror into. Each world has its
+// own, made on first use and dropped with the world's other system state.
+struct PhysicsScene : WorldLocal {
     PhysicsWorld world;
-    std::vector<Collider*> colliders;
-    std::vector<Rigidbody*> bodies;
 
-    // The world's physics, made now if it has none yet.
-    static PhysicsScene& Of(World& world);
+    static PhysicsScene& Of(const World& world) { return WorldLocal::Of<PhysicsScene>(world); }
 };
 
 }  // namespace droplet

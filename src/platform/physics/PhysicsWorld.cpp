@@ -18,7 +18,6 @@ namespace droplet {
 
 namespace {
 
-constexpr float EXPLOSION_STEP = 0.02f;     // seconds the explosion force acts for
 constexpr float MAX_MOVE_LENGTH = 10000.0f;  // metres in one Move
 constexpr float MAX_BODY_STEP = 0.25f;      // seconds in one StepBodies
 constexpr float MAX_RAY_DISTANCE = 1e7f;    // metres; longer rays are cut here
@@ -42,6 +41,27 @@ void LogChanges(const char* what, std::string& changes) {
     if (changes.empty()) return;
     changes.pop_back();
     Log::Write(std::string("physics: ") + what + ":" + changes);
+}
+
+// An explosion's values are usable (else one log line says why not).
+bool ExplosionUsable(float force, glm::vec3 centre, float radius, float upwardsModifier) {
+    if (std::isfinite(force) && IsFinite(centre) && std::isfinite(radius) && std::isfinite(upwardsModifier) &&
+        radius > 0.0f)
+        return true;
+    Log::Write("physics: AddExplosionForce refused: force " + Text(force) + ", centre " + Text(centre) + ", radius " +
+               Text(radius) + " (needs finite values and a radius above 0)");
+    return false;
+}
+
+// The explosion's push on one body: see PhysicsWorld::AddExplosionForce.
+void Push(BodyState& b, float force, glm::vec3 centre, float radius, float upwardsModifier) {
+    const float distance = glm::length(b.position - centre);
+    if (distance >= radius) return;
+    glm::vec3 away = b.position - (centre - glm::vec3(0.0f, upwardsModifier, 0.0f));
+    const float length = glm::length(away);
+    away = length > 1e-6f ? away / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    b.velocity += away * (force * (1.0f - distance / radius) * PhysicsWorld::EXPLOSION_STEP * b.invMass);
+    b.Wake();
 }
 
 }  // namespace
@@ -564,24 +584,15 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
 glm::vec3 PhysicsWorld::GetGravity() const { return impl->gravity; }
 
 void PhysicsWorld::AddExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier) {
-    if (!std::isfinite(force) || !IsFinite(centre) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
-        radius <= 0.0f) {
-        Log::Write("physics: AddExplosionForce refused: force " + Text(force) + ", centre " + Text(centre) +
-                   ", radius " + Text(radius) + " (needs finite values and a radius above 0)");
-        return;
-    }
-    const glm::vec3 from = centre - glm::vec3(0.0f, upwardsModifier, 0.0f);
-    for (uint32_t i = 0; i < impl->bodies.SlotCount(); ++i) {
-        if (!impl->bodies.IsAlive(i)) continue;
-        BodyState& b = impl->bodies[i];
-        const float distance = glm::length(b.position - centre);
-        if (distance >= radius) continue;
-        glm::vec3 away = b.position - from;
-        const float length = glm::length(away);
-        away = length > 1e-6f ? away / length : glm::vec3(0.0f, 1.0f, 0.0f);
-        b.velocity += away * (force * (1.0f - distance / radius) * EXPLOSION_STEP * b.invMass);
-        b.Wake();
-    }
+    if (!ExplosionUsable(force, centre, radius, upwardsModifier)) return;
+    for (uint32_t i = 0; i < impl->bodies.SlotCount(); ++i)
+        if (impl->bodies.IsAlive(i)) Push(impl->bodies[i], force, centre, radius, upwardsModifier);
+}
+
+void PhysicsWorld::AddExplosionForce(BodyId id, float force, glm::vec3 centre, float radius, float upwardsModifier) {
+    BodyState* b = impl->Body(id);
+    if (!b || !ExplosionUsable(force, centre, radius, upwardsModifier)) return;
+    Push(*b, force, centre, radius, upwardsModifier);
 }
 
 void PhysicsWorld::StepBodies(float dt) {

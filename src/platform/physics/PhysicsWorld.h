@@ -120,12 +120,18 @@ public:
     void SetGravity(glm::vec3 gravity);
     glm::vec3 GetGravity() const;
 
-    // A push away from `centre` acting as a force (newtons) over one 0.02 s
-    // step, falling off linearly to zero at `radius`: a body whose centre is
-    // at distance d < radius gains force * (1 - d / radius) * 0.02 / mass m/s.
-    // The direction is taken from a point upwardsModifier metres below the
-    // centre (lifts pieces); the distance from the centre itself. Wakes what it pushes.
+    // Seconds an explosion's force acts for.
+    static constexpr float EXPLOSION_STEP = 0.02f;
+    // A push away from `centre` acting as a force (newtons) over one
+    // EXPLOSION_STEP, falling off linearly to zero at `radius`: a body whose
+    // centre is at distance d < radius gains
+    // force * (1 - d / radius) * EXPLOSION_STEP / mass m/s. The direction is
+    // taken from a point upwardsModifier metres below the centre (lifts
+    // pieces); the distance from the centre itself. Wakes what it pushes.
+    // Non-finite values or a radius not above 0 are refused (logged).
     void AddExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier = 0.0f);
+    // The same push on one body only.
+    void AddExplosionForce(BodyId id, float force, glm::vec3 centre, float radius, float upwardsModifier = 0.0f);
     // Advances awake bodies by dt seconds in substeps of at most 0.02 s; dt
     // not > 0 is refused, dt over 0.25 s is clamped (both logged).
     void StepBodies(float dt);

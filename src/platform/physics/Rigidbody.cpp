@@ -1,11 +1,9 @@
 #include "platform/physics/Rigidbody.h"
 
-#include <glm/gtx/norm.hpp>
-
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -29,27 +27,18 @@ void Rigidbody::OnEnable() {
     bodyId = PhysicsScene::Of(world()).world.AddBody(def);
     // The body's own collider stands in for the static one.
     shapeFrom->SetEnabled(false);
-    Physics::Register(world(), *this);
+    ComponentRegistry<Rigidbody>::Of(world()).Add(*this);
 }
 
 void Rigidbody::OnDisable() {
-    Physics::Unregister(world(), *this);
+    ComponentRegistry<Rigidbody>::Of(world()).Remove(*this);
     PhysicsWorld& pw = PhysicsScene::Of(world()).world;
     if (!bodyId.IsNull() && pw.IsValid(bodyId)) pw.RemoveBody(bodyId);
     bodyId = {};
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier) {
-    if (bodyId.IsNull() || !(radius > 0.0f)) return;
-    PhysicsWorld& pw = PhysicsScene::Of(world()).world;
-    Vec3 centre = pw.GetBodyPose(bodyId).position;
-    float d = glm::length(centre - position);
-    if (d >= radius) return;
-    Vec3 from = position - Vec3(0, upwardsModifier, 0);
-    Vec3 dir = centre - from;
-    dir = glm::length2(dir) > 1e-12f ? glm::normalize(dir) : Vec3(0, 1, 0);
-    float speed = force * (1.0f - d / radius) * 0.02f / mass;
-    pw.SetBodyVelocity(bodyId, pw.GetBodyVelocity(bodyId) + dir * speed);
+    if (!bodyId.IsNull()) PhysicsScene::Of(world()).world.AddExplosionForce(bodyId, force, position, radius, upwardsModifier);
 }
 
 Vec3 Rigidbody::velocity() const {

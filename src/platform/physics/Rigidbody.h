@@ -22,8 +22,8 @@ public:
     void OnDisable() override;
 
     // A push away from position that falls off linearly to zero at radius,
-    // acting as a force over one 0.02 s step: the speed gained is
-    // force * (1 - d / radius) * 0.02 / mass.
+    // acting as a force over one step: PhysicsWorld::AddExplosionForce on
+    // this body alone. Nothing happens without a body (no shape).
     void AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier = 0.0f);
     Vec3 velocity() const;
     void SetVelocity(const Vec3& v);

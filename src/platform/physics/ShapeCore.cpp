@@ -1,6 +1,6 @@
 #include "platform/physics/ShapeCore.h"
 
-#include <cassert>
+#include "platform/core/Assert.h"
 
 namespace droplet {
 
@@ -63,7 +63,7 @@ Aabb ShapeCore::Bounds() const {
 }
 
 void ShapeCore::Corners(glm::vec3 out[8]) const {
-    assert(kind == Kind::Box);
+    DROPLET_ASSERT(kind == Kind::Box, "ShapeCore::Corners: only a box has corners");
     glm::vec3 ex = axes[0] * halfExtents.x, ey = axes[1] * halfExtents.y, ez = axes[2] * halfExtents.z;
     for (int i = 0; i < 8; ++i)
         out[i] = a + ((i & 1) ? ex : -ex) + ((i & 2) ? ey : -ey) + ((i & 4) ? ez : -ez);

@@ -1,7 +1,8 @@
 #pragma once
-#include <cassert>
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Assert.h"
 
 namespace droplet {
 
@@ -31,7 +32,7 @@ public:
     }
 
     void Free(uint32_t index) {
-        assert(IsAlive(index) && "SlotArray: freeing a dead slot");
+        DROPLET_ASSERT(IsAlive(index), "SlotArray: freeing a dead slot");
         alive[index] = 0;
         ++generations[index];
         freeList.push_back(index);

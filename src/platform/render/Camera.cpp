@@ -3,18 +3,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Screen.h"
-#include "platform/render/RenderList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 
 namespace droplet {
 
-Camera* Camera::main() {
-    return RenderList<Camera>::First(nullptr, [](Camera& c) { return c.gameObject().CompareTag("MainCamera"); });
+Camera* Camera::main(const World& world) {
+    return ComponentRegistry<Camera>::Of(world).First([](Camera& c) { return c.gameObject().CompareTag("MainCamera"); });
 }
-
-void Camera::OnEnable() { RenderList<Camera>::Add(this); }
-void Camera::OnDisable() { RenderList<Camera>::Remove(this); }
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
 

@@ -1,15 +1,12 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/render/Ray.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/Registered.h"
 
 namespace droplet {
 
 template <class E>
 class ReflectEnum;
-
-template <class T>
-class RenderList;
 
 // What a camera paints behind the scene.
 enum class CameraClear { Skybox, SolidColor };
@@ -20,7 +17,7 @@ void Bind(ReflectEnum<CameraClear>& type);
 // object's forward (+z) with its up (+y). The frame covers the whole screen
 // (Screen::width() x Screen::height() pixels, origin bottom-left). Cameras
 // draw in order of depth; the UI is drawn once on top of all of them.
-class Camera : public Component {
+class Camera : public Registered<Camera, RegistryOrder::Enabled> {
 public:
     // What scene files and the driver see of it (see Reflect.h).
     static void Bind(Reflect<Camera>& type);
@@ -33,10 +30,10 @@ public:
     float depth = 0.0f;    // cameras draw from low to high depth
     int cullingMask = -1;  // bit per layer that this camera draws
 
-    // The main camera: the first enabled camera (in enable order) on an active
-    // object tagged "MainCamera", or null. A destroyed or disabled camera
-    // no longer counts.
-    static Camera* main();
+    // The world's main camera: its first enabled camera (in enable order) on
+    // an active object tagged "MainCamera", or null. A destroyed or disabled
+    // camera no longer counts.
+    static Camera* main(const World& world);
 
     // Width over height of the screen.
     float aspect() const;
@@ -48,14 +45,6 @@ public:
     // Screen pixels of a world point, and its distance in front of the
     // camera along forward as z (negative: behind).
     Vec3 WorldToScreenPoint(const Vec3& world) const;
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    template <class>
-    friend class RenderList;
-    int renderSlot = -1;
 };
 
 }  // namespace droplet

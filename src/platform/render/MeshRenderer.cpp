@@ -1,13 +1,9 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/render/RenderList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 
 namespace droplet {
-
-void MeshRenderer::OnEnable() { RenderList<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { RenderList<MeshRenderer>::Remove(this); }
 
 std::shared_ptr<const Mesh> MeshRenderer::sharedMesh() {
     if (!meshResolved) {

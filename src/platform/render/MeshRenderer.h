@@ -7,13 +7,10 @@
 #include "platform/render/MaterialData.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshLibrary.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/Registered.h"
 #include "platform/scene/Tintable.h"
 
 namespace droplet {
-
-template <class T>
-class RenderList;
 
 // Draws a mesh with a material at its object's transform while the
 // component is enabled and the object active. The mesh is named in data
@@ -21,7 +18,7 @@ class RenderList;
 // optional shape parameters (0 = the shape's default), or set in code
 // (SetMesh, e.g. fracture pieces). Mesh and material are resolved on first
 // use, so headless runs never build them.
-class MeshRenderer : public Component, public Tintable {
+class MeshRenderer : public Registered<MeshRenderer>, public Tintable {
 public:
     // What scene files and the driver see of it (see Reflect.h).
     static void Bind(Reflect<MeshRenderer>& type);
@@ -59,9 +56,6 @@ public:
     Color GetTint() const override;
     void SetTint(const Color& c) override;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
     // For the renderer: the current material pointer (resolved).
     const std::shared_ptr<Material>& materialPtr();
 
@@ -70,9 +64,6 @@ private:
     std::shared_ptr<Material> mat;
     bool meshResolved = false;
     bool ownsMaterial = false;
-    template <class>
-    friend class RenderList;
-    int renderSlot = -1;
 };
 
 }  // namespace droplet

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/RenderList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -21,9 +20,6 @@ Color Mix(const Color& a, const Color& b, float t) {
     return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 }  // namespace
-
-void ParticleSystem::OnEnable() { RenderList<ParticleSystem>::Add(this); }
-void ParticleSystem::OnDisable() { RenderList<ParticleSystem>::Remove(this); }
 
 void ParticleSystem::Awake() {
     random.Seed(seed != 0 ? static_cast<uint32_t>(seed) : NextSeed());

@@ -4,12 +4,9 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/Registered.h"
 
 namespace droplet {
-
-template <class T>
-class RenderList;
 
 // A number of particles emitted at a time of each cycle (seconds from the
 // cycle's start).
@@ -40,7 +37,7 @@ struct Particle {
 // gravityModifier. Simulated in Update, so it runs headless too. A system
 // that does not loop stops emitting after one cycle; once its last
 // particle dies it removes its object if removeWhenDone is set.
-class ParticleSystem : public Component {
+class ParticleSystem : public Registered<ParticleSystem> {
 public:
     // What scene files and the driver see of it (see Reflect.h).
     static void Bind(Reflect<ParticleSystem>& type);
@@ -88,9 +85,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void Spawn();
     void Advance(float dt);
@@ -102,9 +96,6 @@ private:
     bool playing = false;
     bool played = false;
     bool removing = false;
-    template <class>
-    friend class RenderList;
-    int renderSlot = -1;
 };
 
 }  // namespace droplet

@@ -1,12 +1,8 @@
 #include "platform/render/RenderSettings.h"
 
-#include "platform/render/RenderList.h"
 #include "platform/scene/Reflect.h"
 
 namespace droplet {
-
-void RenderSettings::OnEnable() { RenderList<RenderSettings>::Add(this); }
-void RenderSettings::OnDisable() { RenderList<RenderSettings>::Remove(this); }
 
 Material& RenderSettings::skyboxMaterial() {
     if (!sky) {
@@ -17,7 +13,7 @@ Material& RenderSettings::skyboxMaterial() {
 }
 
 RenderSettings* RenderSettings::For(const World& world) {
-    return RenderList<RenderSettings>::First(&world, [](RenderSettings&) { return true; });
+    return ComponentRegistry<RenderSettings>::Of(world).First();
 }
 
 void RenderSettings::Bind(Reflect<RenderSettings>& type) {

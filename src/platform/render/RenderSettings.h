@@ -4,19 +4,16 @@
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialData.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/Registered.h"
 
 namespace droplet {
-
-template <class T>
-class RenderList;
 
 class World;
 
 // Scene-wide lighting: the ambient light, linear distance fog and the sky
 // material (shader Sky). One per scene; the renderer uses the first enabled
 // one of the world, and defaults (grey ambient, no fog, a blue sky) without.
-class RenderSettings : public Component {
+class RenderSettings : public Registered<RenderSettings, RegistryOrder::Enabled> {
 public:
     // What scene files and the driver see of it (see Reflect.h).
     static void Bind(Reflect<RenderSettings>& type);
@@ -35,14 +32,8 @@ public:
     // The settings the renderer uses for a world, or null.
     static RenderSettings* For(const World& world);
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     std::shared_ptr<Material> sky;
-    template <class>
-    friend class RenderList;
-    int renderSlot = -1;
 };
 
 }  // namespace droplet

@@ -12,7 +12,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderList.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
@@ -23,11 +22,6 @@ namespace droplet {
 namespace {
 
 constexpr int MAX_INSTANCES = 1024;  // per draw
-
-UiDrawList& PendingUi() {
-    static UiDrawList list;
-    return list;
-}
 
 void ToBytes(const Color& c, uint8_t out[4]) {
     auto b = [](float v) { return static_cast<uint8_t>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -97,11 +91,7 @@ void Renderer::Init(const std::string& assetsDir) {
 }
 
 void Renderer::Attach(World& world) {
-    auto before = world.stages.present;
-    world.stages.present = [this, &world, before] {
-        if (before) before();
-        Render(world);
-    };
+    world.stages.Set(FrameStage::PresentRender, [this, &world] { Render(world); });
 }
 
 std::string Renderer::StatsText() const {
@@ -112,11 +102,11 @@ std::string Renderer::StatsText() const {
     return buf;
 }
 
-void Renderer::SubmitUi(const UiDrawList& list) { PendingUi() = list; }
+void Renderer::SubmitUi(const UiDrawList& list) { pendingUi = list; }
 
 SceneLighting Renderer::Lighting(World& world) {
     SceneLighting l;
-    if (Light* sun = RenderList<Light>::First(&world, [](Light&) { return true; })) {
+    if (Light* sun = ComponentRegistry<Light>::Of(world).First()) {
         Vec3 d = sun->transform().forward();
         l.direction = glm::length(d) > 1e-6f ? glm::normalize(d) : Vec3(0, -1, 0);
         l.color = Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
@@ -140,7 +130,7 @@ void Renderer::Render(World& world) {
     SceneLighting lighting = Lighting(world);
 
     std::vector<Camera*> cameras;
-    RenderList<Camera>::ForEach(&world, [&](Camera& c) { cameras.push_back(&c); });
+    ComponentRegistry<Camera>::Of(world).ForEach([&](Camera& c) { cameras.push_back(&c); });
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     if (cameras.empty()) {
         // Nothing looks at the world: a plain frame.
@@ -153,7 +143,7 @@ void Renderer::Render(World& world) {
     DrawUi(width, height);
     device.EndFrame();
 
-    PendingUi().Clear();
+    pendingUi.Clear();
     last = current;
     peak.drawCalls = std::max(peak.drawCalls, current.drawCalls);
     peak.triangles = std::max(peak.triangles, current.triangles);
@@ -177,7 +167,7 @@ void Renderer::RenderCamera(World& world, Camera& camera, const SceneLighting& l
     Vec3 forward = camera.transform().forward();
     opaque.clear();
     transparent.clear();
-    RenderList<MeshRenderer>::ForEach(&world, [&](MeshRenderer& r) {
+    ComponentRegistry<MeshRenderer>::Of(world).ForEach([&](MeshRenderer& r) {
         int layer = r.gameObject().layer();
         if (!(camera.cullingMask & (1 << layer))) return;
         auto mesh = r.sharedMesh();
@@ -262,7 +252,7 @@ void Renderer::DrawText(World& world, const CameraFrame& frame) {
     vertices.clear();
     indices.clear();
     std::vector<GlyphQuad> quads;
-    RenderList<TextMesh>::ForEach(&world, [&](TextMesh& t) {
+    ComponentRegistry<TextMesh>::Of(world).ForEach([&](TextMesh& t) {
         if (t.text.empty()) return;
         quads.clear();
         font->Layout(t.text, Font::BAKE_SIZE, t.alignment, 0.0f, quads);
@@ -288,7 +278,7 @@ void Renderer::DrawParticles(World& world, const CameraFrame& frame) {
     };
     std::vector<Group> groups;
     Vec3 forward(frame.view[0][2], frame.view[1][2], frame.view[2][2]);
-    RenderList<ParticleSystem>::ForEach(&world, [&](ParticleSystem& ps) {
+    ComponentRegistry<ParticleSystem>::Of(world).ForEach([&](ParticleSystem& ps) {
         if (ps.particles().empty()) return;
         auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) {
             return x.texture == ps.texture && x.additive == ps.additive;
@@ -326,7 +316,7 @@ void Renderer::DrawParticles(World& world, const CameraFrame& frame) {
 }
 
 void Renderer::DrawUi(int width, int height) {
-    const UiDrawList& list = PendingUi();
+    const UiDrawList& list = pendingUi;
     if (list.items.empty()) return;
     vertices.clear();
     indices.clear();

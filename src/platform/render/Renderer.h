@@ -34,19 +34,18 @@ public:
     // from assetsDir/fonts/DejaVuSans.ttf (logged and skipped when missing,
     // then no text is drawn). Call once before the first frame.
     void Init(const std::string& assetsDir);
-    // Makes the world's present stage draw through this renderer, after
-    // whatever that stage did before. The interface reaches it through
-    // SubmitUi (AttachDrawing in platform/app hooks both). The renderer must
-    // outlive the world's frames.
+    // Makes the world's present-render stage draw through this renderer each
+    // frame. The interface reaches it through SubmitUi (AttachDrawing in
+    // platform/app hooks both). The renderer must outlive the world's frames.
     void Attach(World& world);
     // Draws one frame of the world to the device, at Screen size.
     void Render(World& world);
 
     // The interface to draw on top of the next frame (screen pixels, origin
-    // bottom-left, back to front). The UI calls it once per frame, before
-    // the present stage draws (e.g. in LateUpdate); the list is used by the
-    // next Render and then dropped.
-    static void SubmitUi(const UiDrawList& list);
+    // bottom-left, back to front). The present-interface stage calls it once
+    // per frame, before the renderer's stage; the list is used by the next
+    // Render and then dropped.
+    void SubmitUi(const UiDrawList& list);
 
     const FrameStats& lastFrame() const { return last; }
     // The largest counts of any frame so far.
@@ -86,6 +85,7 @@ private:
     FrameStats current;
     int frames = 0;
     std::unique_ptr<Material> defaultSky;
+    UiDrawList pendingUi;
     // Scratch, kept between frames to avoid allocation.
     std::vector<Item> opaque;
     std::vector<Item> transparent;

@@ -1,11 +1,36 @@
 #include "platform/render/ShaderSources.h"
 
+#include <string>
+
 namespace droplet {
 
+namespace {
+
+// How every program starts.
+constexpr const char* PREAMBLE = "#version 300 es\nprecision highp float;\n";
+
+// What the mesh vertex program hands to the mesh fragment programs.
+constexpr const char* MESH_INPUTS = R"(in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec2 v_detailUv;
+)";
+
+// Linear distance fog of the lit and unlit meshes: none while u_fog.z is
+// off, full from u_fog.y (end) on, blending in from u_fog.x (start).
+constexpr const char* FOG = R"(uniform vec3 u_fogColor;
+uniform vec3 u_fog;  // start, end, on
+vec3 Fogged(vec3 color, float dist) {
+    if (u_fog.z <= 0.5) return color;
+    float f = clamp((u_fog.y - dist) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
+    return mix(u_fogColor, color, f);
+}
+)";
+
+}  // namespace
+
 const char* ShaderSources::MeshVertex() {
-    return R"(#version 300 es
-precision highp float;
-layout(location = 0) in vec3 a_position;
+    static const std::string source = std::string(PREAMBLE) + R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_model0;
@@ -33,16 +58,11 @@ void main() {
     gl_Position = u_viewProj * world;
 }
 )";
+    return source.c_str();
 }
 
 const char* ShaderSources::LitFragment() {
-    return R"(#version 300 es
-precision highp float;
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec2 v_detailUv;
-uniform sampler2D u_mainTex;
+    static const std::string source = std::string(PREAMBLE) + MESH_INPUTS + FOG + R"(uniform sampler2D u_mainTex;
 uniform sampler2D u_detailTex;
 uniform vec4 u_color;
 uniform float u_detailStrength;
@@ -54,8 +74,6 @@ uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
-uniform vec3 u_fogColor;
-uniform vec3 u_fog;  // start, end, on
 out vec4 fragColor;
 void main() {
     vec4 albedo = u_color * texture(u_mainTex, v_uv);
@@ -74,44 +92,27 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rim;
     vec3 color = albedo.rgb * (ambient + u_lightColor * ndl) + u_lightColor * highlight + u_emission
                + rim * (u_ambient + u_lightColor) * 0.5;
-    if (u_fog.z > 0.5) {
-        float f = clamp((u_fog.y - dist) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
-        color = mix(u_fogColor, color, f);
-    }
-    fragColor = vec4(color, albedo.a);
+    fragColor = vec4(Fogged(color, dist), albedo.a);
 }
 )";
+    return source.c_str();
 }
 
 const char* ShaderSources::UnlitFragment() {
-    return R"(#version 300 es
-precision highp float;
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec2 v_detailUv;
-uniform sampler2D u_mainTex;
+    static const std::string source = std::string(PREAMBLE) + MESH_INPUTS + FOG + R"(uniform sampler2D u_mainTex;
 uniform vec4 u_color;
 uniform vec3 u_cameraPos;
-uniform vec3 u_fogColor;
-uniform vec3 u_fog;
 out vec4 fragColor;
 void main() {
     vec4 color = u_color * texture(u_mainTex, v_uv);
-    if (u_fog.z > 0.5) {
-        float dist = length(u_cameraPos - v_worldPos);
-        float f = clamp((u_fog.y - dist) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
-        color.rgb = mix(u_fogColor, color.rgb, f);
-    }
-    fragColor = color;
+    fragColor = vec4(Fogged(color.rgb, length(u_cameraPos - v_worldPos)), color.a);
 }
 )";
+    return source.c_str();
 }
 
 const char* ShaderSources::SkyVertex() {
-    return R"(#version 300 es
-precision highp float;
-out vec2 v_ndc;
+    static const std::string source = std::string(PREAMBLE) + R"(out vec2 v_ndc;
 void main() {
     // One triangle that covers the screen: (-1,-1), (3,-1), (-1,3).
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -119,12 +120,11 @@ void main() {
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
+    return source.c_str();
 }
 
 const char* ShaderSources::SkyFragment() {
-    return R"(#version 300 es
-precision highp float;
-in vec2 v_ndc;
+    static const std::string source = std::string(PREAMBLE) + R"(in vec2 v_ndc;
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;
 uniform vec3 u_sunDir;  // towards the sun
@@ -181,12 +181,11 @@ void main() {
     fragColor = vec4(color, 1.0);
 }
 )";
+    return source.c_str();
 }
 
 const char* ShaderSources::SpriteVertex() {
-    return R"(#version 300 es
-precision highp float;
-layout(location = 0) in vec3 a_position;
+    static const std::string source = std::string(PREAMBLE) + R"(layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
 layout(location = 7) in vec4 a_color;
 uniform mat4 u_viewProj;
@@ -198,12 +197,11 @@ void main() {
     gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )";
+    return source.c_str();
 }
 
 const char* ShaderSources::SpriteFragment() {
-    return R"(#version 300 es
-precision highp float;
-in vec2 v_uv;
+    static const std::string source = std::string(PREAMBLE) + R"(in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
 out vec4 fragColor;
@@ -211,6 +209,7 @@ void main() {
     fragColor = texture(u_tex, v_uv) * v_color;
 }
 )";
+    return source.c_str();
 }
 
 }  // namespace droplet

@@ -1,12 +1,8 @@
 #include "platform/render/TextMesh.h"
 
-#include "platform/render/RenderList.h"
 #include "platform/scene/Reflect.h"
 
 namespace droplet {
-
-void TextMesh::OnEnable() { RenderList<TextMesh>::Add(this); }
-void TextMesh::OnDisable() { RenderList<TextMesh>::Remove(this); }
 
 void TextMesh::Bind(Reflect<TextMesh>& type) {
     DROPLET_FIELD(text);

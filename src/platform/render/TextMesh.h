@@ -3,19 +3,16 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/UiDrawList.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/Registered.h"
 #include "platform/scene/Tintable.h"
 
 namespace droplet {
-
-template <class T>
-class RenderList;
 
 // A text label in the world: lines of text in the object's x-y plane, read
 // from the side its forward (+z) points away from (a camera looking along
 // +z reads it left to right), centred on the object vertically and aligned
 // horizontally about it. Drawn from the TTF atlas, after opaque objects.
-class TextMesh : public Component, public Tintable {
+class TextMesh : public Registered<TextMesh>, public Tintable {
 public:
     // What scene files and the driver see of it (see Reflect.h).
     static void Bind(Reflect<TextMesh>& type);
@@ -27,14 +24,6 @@ public:
 
     Color GetTint() const override { return color; }
     void SetTint(const Color& c) override { color = c; }
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    template <class>
-    friend class RenderList;
-    int renderSlot = -1;
 };
 
 }  // namespace droplet

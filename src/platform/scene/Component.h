@@ -15,6 +15,8 @@ class Collider;
 template <class T>
 class Reflect;
 class StateHasher;
+template <class T>
+class ComponentRegistry;
 
 // Base of every behaviour. The world calls these at fixed points:
 //   Awake      once, when the object is first active (even if disabled)
@@ -78,6 +80,8 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    template <class T>
+    friend class ComponentRegistry;
     friend void SetComponentFlags(Component& c, struct ComponentFlags flags);
     GameObject* owner = nullptr;
     const TypeInfo* typeInfo = nullptr;
@@ -88,10 +92,13 @@ private:
     bool startQueued = false;
     bool destroying = false;
     bool doomed = false;  // its object is queued for destruction: no more Start or Update
-    bool wantsUpdate = false;
-    bool wantsLateUpdate = false;
+    // Set once, when made; packed so that the slots below keep the
+    // component as small as it was.
+    bool wantsUpdate : 1 = false;
+    bool wantsLateUpdate : 1 = false;
     int updateSlot = -1;
     int lateSlot = -1;
+    int registrySlot = -1;  // in its world's ComponentRegistry, -1 outside
 };
 
 }  // namespace droplet

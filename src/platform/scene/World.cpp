@@ -38,6 +38,8 @@ World::~World() {
     DROPLET_ASSERT(!locked(), "the world was destroyed from inside its own frame or a dispatch");
     routines.Clear();
     invoker.Clear();
+    stages.Clear();
+    locals.clear();
     // Tear down without callbacks: nothing of the game runs after the world.
     for (auto& o : objectList)
         for (auto& c : o->componentList) c->destroying = true;
@@ -50,21 +52,21 @@ void World::Step(float rawDelta) {
     {
         Lock lock(*this);
         time.Advance(rawDelta);
-        if (stages.pollInput) stages.pollInput();
+        stages.Run(FrameStage::PollInput);
         RunPendingStarts();
-        if (stages.physics) stages.physics();
+        stages.Run(FrameStage::Physics);
         invoker.Tick();
         RunUpdates();
         routines.Tick();
-        if (stages.animate) stages.animate();
+        stages.Run(FrameStage::Animate);
         RunLateUpdates();
         ProcessDestroys();
     }
     FinishFrame();
-    if (stages.present) {
-        Lock lock(*this);
-        stages.present();
-    }
+    Lock lock(*this);
+    stages.Run(FrameStage::PresentInterface);
+    stages.Run(FrameStage::PresentRender);
+    stages.Run(FrameStage::PresentAudio);
 }
 
 void World::FinishFrame() {
@@ -87,6 +89,20 @@ bool World::RefuseWhileLocked(const char* what) const {
         DROPLET_ASSERT(!locked(), "a change to the world's lists during its frame");
     }
     return true;
+}
+
+// ---------------------------------------------------------------- per-world state
+
+size_t WorldLocal::NextId() {
+    static size_t next = 0;
+    return next++;
+}
+
+WorldLocal& WorldLocal::Find(const World& world, size_t id, Make make) {
+    auto& locals = world.locals;
+    if (id >= locals.size()) locals.resize(id + 1);
+    if (!locals[id]) locals[id] = make();
+    return *locals[id];
 }
 
 void World::RunPendingStarts() {

@@ -6,12 +6,13 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/scene/FrameStages.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Invoker.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Scheduler.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/WorldPhysics.h"
+#include "platform/scene/WorldLocal.h"
 
 namespace droplet {
 
@@ -23,29 +24,24 @@ enum class LockedChange {
     Defer,   // carry it out at the end of the frame (release builds)
 };
 
-// Subsystems hook into the frame at these points (each may be empty).
-struct FrameStages {
-    std::function<void()> pollInput;
-    std::function<void()> physics;
-    std::function<void()> animate;
-    std::function<void()> present;
-};
-
 // The running game: the scenes and their objects, time, the random
 // generator, routines and timed calls, and the frame loop.
 //
 // One frame (Step), in order: advance time; poll input; pending Starts;
 // physics; timed calls that are due; Update; routines that are due;
-// animators; LateUpdate; deferred destroys; a requested scene load; render
-// and audio. Changes made from callbacks to the lists being walked are
+// animators; LateUpdate; deferred destroys; a requested scene load; the
+// interface, render and audio. The engine systems run at their stages
+// (FrameStages). Changes made from callbacks to the lists being walked are
 // applied at the end of the frame.
 //
 // While it walks its lists the world is locked: a frame step (but for its
 // scene-load point), a physics event dispatch, a UI click dispatch and the
-// callbacks of a scene switch. Then
-// the changes that would rebuild those lists at once (LoadSceneNow,
-// ActivateScene, DiscardScene) are refused as lockedChange says, and
-// destroying the world stops the program.
+// callbacks of a scene switch. Then the changes that would rebuild those
+// lists at once (LoadSceneNow, ActivateScene, DiscardScene) are refused as
+// lockedChange says, and destroying the world stops the program.
+//
+// Teardown runs no callbacks: the stages' systems go first, then the
+// systems' per-world state (WorldLocal), then the objects.
 class World {
 public:
     explicit World(uint32_t seed = 1);
@@ -59,8 +55,6 @@ public:
     Invoker invoker{time};
     SceneManager scenes{*this};
     FrameStages stages;
-    // Made and read by the physics layer (PhysicsScene::Of).
-    std::unique_ptr<WorldPhysics> physics;
 
     // Runs one frame of rawDelta seconds (clamped to Time::MAX_DELTA).
     void Step(float rawDelta);
@@ -161,6 +155,9 @@ private:
     bool Searchable(const GameObject& o) const;
     void CopyTree(GameObject& original, GameObject& copy, std::vector<std::pair<Object*, Object*>>& map);
 
+    friend class WorldLocal;
+    // By WorldLocal id; made on first use, so also through a const world.
+    mutable std::vector<std::unique_ptr<WorldLocal>> locals;
     std::vector<std::unique_ptr<Scene>> sceneList;
     Scene* active = nullptr;
     Scene* persistent = nullptr;

@@ -5,40 +5,20 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 
 namespace droplet {
-
-namespace {
-
-// Every enabled canvas of every world; Sorted() picks one world's.
-std::vector<Canvas*>& EnabledCanvases() {
-    static std::vector<Canvas*> list;
-    return list;
-}
-
-int nextSerial = 0;
-
-}  // namespace
 
 void Canvas::Awake() {
     if (!(referenceResolution.x > 0 && referenceResolution.y > 0))
         Log::Write("Canvas '" + name() + "': the reference resolution must be positive; 1 x 1 is used instead");
 }
 
-void Canvas::OnEnable() {
-    enableSerial = ++nextSerial;
-    EnabledCanvases().push_back(this);
-}
+void Canvas::OnEnable() { ComponentRegistry<Canvas>::Of(world()).Add(*this); }
 
-void Canvas::OnDisable() {
-    auto& list = EnabledCanvases();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
-
-// A world tears down without callbacks, so the list forgets the canvas here too.
-Canvas::~Canvas() { Canvas::OnDisable(); }
+void Canvas::OnDisable() { ComponentRegistry<Canvas>::Of(world()).Remove(*this); }
 
 bool Canvas::IsRoot() const {
     if (!enabled()) return false;
@@ -70,11 +50,11 @@ UiRect Canvas::rect() const {
 
 std::vector<Canvas*> Canvas::Sorted(const World& world) {
     std::vector<Canvas*> out;
-    for (Canvas* c : EnabledCanvases())
-        if (&c->world() == &world && c->gameObject().activeInHierarchy() && c->IsRoot()) out.push_back(c);
-    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->enableSerial < b->enableSerial;
+    ComponentRegistry<Canvas>::Of(world).ForEach([&out](Canvas& c) {
+        if (c.gameObject().activeInHierarchy() && c.IsRoot()) out.push_back(&c);
     });
+    // The registry keeps enable order, which breaks ties.
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 

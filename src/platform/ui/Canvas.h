@@ -33,7 +33,6 @@ public:
     bool fitSafeArea = true;
     int sortOrder = 0;
 
-    ~Canvas() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -52,9 +51,6 @@ public:
 
     // The enabled top-level canvases of a world, in drawing order.
     static std::vector<Canvas*> Sorted(const World& world);
-
-private:
-    int enableSerial = 0;
 };
 
 }  // namespace droplet

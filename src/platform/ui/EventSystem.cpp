@@ -1,10 +1,8 @@
 #include "platform/ui/EventSystem.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Selectable.h"
@@ -12,39 +10,17 @@
 
 namespace droplet {
 
-namespace {
-
-// Every enabled event system of every world, in the order they were enabled.
-std::vector<EventSystem*>& EnabledSystems() {
-    static std::vector<EventSystem*> list;
-    return list;
-}
-
-}  // namespace
-
-EventSystem* EventSystem::Current(const World& world) {
-    for (EventSystem* e : EnabledSystems())
-        if (&e->world() == &world) return e;
-    return nullptr;
-}
+EventSystem* EventSystem::Current(const World& world) { return ComponentRegistry<EventSystem>::Of(world).First(); }
 
 void EventSystem::OnEnable() {
     if (EventSystem* other = Current(world()))
         Log::Write("EventSystem '" + name() + "': '" + other->name() +
                    "' already serves this world; this one stays idle");
-    EnabledSystems().push_back(this);
-}
-
-// A world tears down without callbacks, so the list forgets it here too.
-EventSystem::~EventSystem() { Forget(); }
-
-void EventSystem::Forget() {
-    auto& list = EnabledSystems();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ComponentRegistry<EventSystem>::Of(world()).Add(*this);
 }
 
 void EventSystem::OnDisable() {
-    Forget();
+    ComponentRegistry<EventSystem>::Of(world()).Remove(*this);
     Selectable* held = pressTarget.Get();
     Selectable* over = hoverTarget.Get();
     pressTarget.Reset();

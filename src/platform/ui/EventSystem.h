@@ -29,7 +29,6 @@ struct PointerSample {
 // stays idle and says so in the log.
 class EventSystem : public Component {
 public:
-    ~EventSystem() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -46,7 +45,6 @@ public:
     Selectable* hovered() const { return hoverTarget.Get(); }
 
 private:
-    void Forget();
     void ShowState(Selectable* s, Selectable* hit);
 
     Ref<Selectable> pressTarget;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -59,13 +58,10 @@ void UiSystem::BuildDrawList(const World& world, UiDrawList& out) {
 }
 
 void UiSystem::Attach(World& world, std::function<void(const UiDrawList&)> submit) {
-    auto list = std::make_shared<UiDrawList>();
-    std::function<void()> before = world.stages.present;
-    world.stages.present = [&world, list, submit = std::move(submit), before = std::move(before)] {
-        BuildDrawList(world, *list);
-        if (submit) submit(*list);
-        if (before) before();
-    };
+    world.stages.Set(FrameStage::PresentInterface, [&world, list = UiDrawList(), submit = std::move(submit)]() mutable {
+        BuildDrawList(world, list);
+        if (submit) submit(list);
+    });
 }
 
 Graphic* UiSystem::Raycast(const World& world, Vec2 point) {

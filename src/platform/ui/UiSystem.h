@@ -33,13 +33,12 @@ public:
 
     // What the renderer draws for the interface this frame (replaces the
     // list's items). Items whose colour has no alpha left are left out.
-    // The renderer calls it in the present stage, after LateUpdate.
+    // The present-interface stage calls it, after LateUpdate.
     static void BuildDrawList(const World& world, UiDrawList& out);
 
-    // Makes the world's present stage build the draw list each frame and
-    // hand it to submit (the renderer's Renderer::SubmitUi) ahead of what
-    // the stage did before, so it does not matter whether the renderer
-    // attaches before or after. Call once per world.
+    // Makes the world's present-interface stage build the draw list each
+    // frame and hand it to submit (a renderer's SubmitUi), ahead of the
+    // present-render stage.
     static void Attach(World& world, std::function<void(const UiDrawList&)> submit);
 
     // The topmost raycast target under a point (pixels), or null.

@@ -25,7 +25,9 @@ std::shared_ptr<AudioClip> Silence(float seconds) {
     return AudioClip::FromInt16(std::vector<int16_t>(frames), 1, AudioClip::RATE_HALF);
 }
 
-// A world with a null audio output in its present stage and a listener.
+// A world with a null audio output in its present-audio stage and a
+// listener; the test keeps the output, so it can be read after the world or
+// the audio system is gone.
 class AudioSourceTest : public test::EngineWorld {
 protected:
     AudioSourceTest() {
@@ -35,9 +37,8 @@ protected:
     }
 
     void AttachAudio() {
-        audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
-        output = static_cast<NullAudioBackend*>(&audio->backend());
-        world().stages.present = [this] { audio->Update(world()); };
+        output = std::make_shared<NullAudioBackend>();
+        AudioSystem::Attach(world(), output);
     }
 
     // A source of CLIP that does not start by itself.
@@ -50,8 +51,7 @@ protected:
         return s;
     }
 
-    std::unique_ptr<AudioSystem> audio;
-    NullAudioBackend* output = nullptr;
+    std::shared_ptr<NullAudioBackend> output;
     AudioListener* listener = nullptr;
 };
 
@@ -320,8 +320,7 @@ TEST_F(AudioSourceTest, SourcesOutliveTheirAudioSystem) {
     AudioSource* s = MakeSource(true);
     s->Play();
     StepFrames(2);
-    audio.reset();
-    world().stages.present = nullptr;
+    world().stages.Clear(FrameStage::PresentAudio);
     EXPECT_FALSE(s->isPlaying());
 
     AttachAudio();

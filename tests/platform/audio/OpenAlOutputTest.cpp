@@ -24,8 +24,6 @@
 namespace droplet {
 namespace {
 
-#if defined(DROPLET_OPENAL)
-
 // A 0.34 s tone of 440 Hz at half scale, mono.
 std::shared_ptr<AudioClip> Tone() {
     std::vector<float> samples(static_cast<size_t>(0.34 * AudioClip::RATE_FULL));
@@ -65,31 +63,29 @@ protected:
             ADD_FAILURE() << "OpenAL opened no device; log: " << (log().Lines().empty() ? "" : log().Lines().back());
             return -1.0;
         }
-        {
-            AudioSystem audio(std::move(output));
-            world().stages.present = [&] { audio.Update(world()); };
-            world().CreateGameObject("Listener")->AddComponent<AudioListener>()->SetEnabled(listenerOn);
-            GameObject* player = world().CreateGameObject("Player");
-            player->SetActive(false);
-            auto* source = player->AddComponent<AudioSource>();
-            source->clip = "tone";
-            source->playOnAwake = true;
-            player->SetActive(true);
+        AudioSystem::Attach(world(), std::move(output));
+        world().CreateGameObject("Listener")->AddComponent<AudioListener>()->SetEnabled(listenerOn);
+        GameObject* player = world().CreateGameObject("Player");
+        player->SetActive(false);
+        auto* source = player->AddComponent<AudioSource>();
+        source->clip = "tone";
+        source->playOnAwake = true;
+        player->SetActive(true);
 
-            using Clock = std::chrono::steady_clock;
-            auto start = Clock::now();
-            bool sawProgress = false;
-            while (Clock::now() - start < std::chrono::milliseconds(600)) {
-                StepFrames(1);
-                if (Clock::now() - start > std::chrono::milliseconds(150) &&
-                    Clock::now() - start < std::chrono::milliseconds(250))
-                    sawProgress = sawProgress || (source->isPlaying() && source->time() > 0.05f);
-                std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            }
-            EXPECT_TRUE(sawProgress) << "OpenAL reports the clip playing and its position moving";
-            EXPECT_FALSE(source->isPlaying()) << "the 0.34 s clip has ended by itself";
-            world().stages.present = nullptr;
-        }  // closing the device completes the file
+        using Clock = std::chrono::steady_clock;
+        auto start = Clock::now();
+        bool sawProgress = false;
+        while (Clock::now() - start < std::chrono::milliseconds(600)) {
+            StepFrames(1);
+            if (Clock::now() - start > std::chrono::milliseconds(150) &&
+                Clock::now() - start < std::chrono::milliseconds(250))
+                sawProgress = sawProgress || (source->isPlaying() && source->time() > 0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        EXPECT_TRUE(sawProgress) << "OpenAL reports the clip playing and its position moving";
+        EXPECT_FALSE(source->isPlaying()) << "the 0.34 s clip has ended by itself";
+        // Closing the device (the audio system is its last holder) completes the file.
+        world().stages.Clear(FrameStage::PresentAudio);
         return SoxRms(wave);
     }
 
@@ -129,14 +125,6 @@ TEST_F(OpenAlOutputTest, WithTheListenerOffTheOutputIsSilent) {
     EXPECT_GE(rms, 0.0);
     EXPECT_LT(rms, 1e-4) << "sox RMS amplitude of the output";
 }
-
-#else
-
-TEST(OpenAlOutputTest, NeedsABuildWithOpenAl) {
-    GTEST_SKIP() << "this build has no OpenAL backend (DROPLET_OPENAL undefined)";
-}
-
-#endif
 
 }  // namespace
 }  // namespace droplet

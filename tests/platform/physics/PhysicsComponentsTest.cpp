@@ -176,10 +176,13 @@ TEST_F(PhysicsComponentsTest, QueriesAnswerWithColliderComponents) {
 
 TEST_F(PhysicsComponentsTest, AnExplosionPushesPiecesByItsFalloffAndTheyComeToRest) {
     Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    // The body takes its mass when it is made (enabled), as from a scene file.
     auto piece = [&](const std::string& n, Vec3 at) {
         GameObject* o = Box(n, at, {0.3f, 0.3f, 0.3f});
+        o->SetActive(false);
         auto* rb = o->AddComponent<Rigidbody>();
         rb->mass = 2.0f;
+        o->SetActive(true);
         return rb;
     };
     Rigidbody* near = piece("near", {1, 0.15f, 0});

@@ -37,25 +37,40 @@ void PrintTo(const ExplosionCase& c, std::ostream* os) {
         << c.upwards;
 }
 
-class ExplosionTest : public RigidBodyTest, public ::testing::WithParamInterface<ExplosionCase> {};
+class ExplosionTest : public RigidBodyTest, public ::testing::WithParamInterface<ExplosionCase> {
+protected:
+    const glm::vec3 centre{1.0f, 2.0f, 3.0f};
+    glm::vec3 Offset(const ExplosionCase& c) const { return glm::normalize(glm::vec3(2.0f, 0.0f, 1.0f)) * c.distance; }
+    // The speed a push gives at the offset: force over one 0.02 s step,
+    // falling off to zero at the radius, away from a point below the centre.
+    void ExpectPush(glm::vec3 v, const ExplosionCase& c) const {
+        if (c.distance >= c.radius) {
+            EXPECT_EQ(v, glm::vec3(0.0f));
+            return;
+        }
+        const float expected = c.force * (1.0f - c.distance / c.radius) * 0.02f / c.mass;
+        EXPECT_NEAR(glm::length(v), expected, 1e-5f);
+        const glm::vec3 away = glm::normalize(Offset(c) + glm::vec3(0.0f, c.upwards, 0.0f));
+        EXPECT_NEAR(glm::length(glm::normalize(v) - away), 0.0f, 1e-4f);
+    }
+};
 
 TEST_P(ExplosionTest, SpeedFallsOffLinearlyToTheRadius) {
     const ExplosionCase c = GetParam();
-    const glm::vec3 centre(1.0f, 2.0f, 3.0f);
-    const glm::vec3 offset = glm::normalize(glm::vec3(2.0f, 0.0f, 1.0f)) * c.distance;
     world.SetGravity(glm::vec3(0.0f));
-    BodyId piece = AddPiece(PhysicsShape::Box(centre + offset, glm::vec3(0.2f)), c.mass);
-
+    BodyId piece = AddPiece(PhysicsShape::Box(centre + Offset(c), glm::vec3(0.2f)), c.mass);
     world.AddExplosionForce(c.force, centre, c.radius, c.upwards);
-    const glm::vec3 v = world.GetBodyVelocity(piece);
-    if (c.distance >= c.radius) {
-        EXPECT_EQ(v, glm::vec3(0.0f));
-        return;
-    }
-    const float expected = c.force * (1.0f - c.distance / c.radius) * 0.02f / c.mass;
-    EXPECT_NEAR(glm::length(v), expected, 1e-5f);
-    const glm::vec3 away = glm::normalize(offset + glm::vec3(0.0f, c.upwards, 0.0f));
-    EXPECT_NEAR(glm::length(glm::normalize(v) - away), 0.0f, 1e-4f);
+    ExpectPush(world.GetBodyVelocity(piece), c);
+}
+
+TEST_P(ExplosionTest, APushOnOneBodyGivesTheSameSpeedAndLeavesTheOthers) {
+    const ExplosionCase c = GetParam();
+    world.SetGravity(glm::vec3(0.0f));
+    BodyId piece = AddPiece(PhysicsShape::Box(centre + Offset(c), glm::vec3(0.2f)), c.mass);
+    BodyId bystander = AddPiece(PhysicsShape::Box(centre - Offset(c), glm::vec3(0.2f)), c.mass);
+    world.AddExplosionForce(piece, c.force, centre, c.radius, c.upwards);
+    ExpectPush(world.GetBodyVelocity(piece), c);
+    EXPECT_EQ(world.GetBodyVelocity(bystander), glm::vec3(0.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExplosionTest,

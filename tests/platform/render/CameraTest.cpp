@@ -13,29 +13,29 @@ protected:
 };
 
 TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOneTaggedMainCamera) {
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(world()), nullptr);
     Camera* untagged = AddCamera("untagged", false);
-    EXPECT_EQ(Camera::main(), nullptr) << "a camera without the tag is never main";
+    EXPECT_EQ(Camera::main(world()), nullptr) << "a camera without the tag is never main";
 
     Camera* first = AddCamera("first");
     Camera* second = AddCamera("second");
-    EXPECT_EQ(Camera::main(), first);
+    EXPECT_EQ(Camera::main(world()), first);
 
     first->SetEnabled(false);
-    EXPECT_EQ(Camera::main(), second);
+    EXPECT_EQ(Camera::main(world()), second);
     first->SetEnabled(true);  // enabled again: now after second in enable order
-    EXPECT_EQ(Camera::main(), second);
+    EXPECT_EQ(Camera::main(world()), second);
 
     second->gameObject().SetActive(false);
-    EXPECT_EQ(Camera::main(), first);
+    EXPECT_EQ(Camera::main(world()), first);
     first->gameObject().tag = "Untagged";  // the tag is read at each call
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(world()), nullptr);
     untagged->gameObject().tag = "MainCamera";
-    EXPECT_EQ(Camera::main(), untagged);
+    EXPECT_EQ(Camera::main(world()), untagged);
 
     world().Destroy(&untagged->gameObject());
     StepFrames(1);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(world()), nullptr);
 }
 
 TEST_F(CameraTest, TheScreenCentreRayIsTheCamerasForward) {

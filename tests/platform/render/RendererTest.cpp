@@ -232,7 +232,7 @@ TEST_F(RendererTest, TheInterfaceIsOneDrawOnTopDroppedAfterTheFrame) {
     label.text.min = Vec2(0, 0);
     label.text.max = Vec2(200, 50);
     ui.items.push_back(label);
-    Renderer::SubmitUi(ui);
+    renderer.SubmitUi(ui);
     Draw();
     ASSERT_FALSE(device.calls.empty());
     const auto& last = device.calls.back();

@@ -157,16 +157,16 @@ TEST_F(UiDrawListTest, ItemsCarryTheirRectanglesSpritesFillsAndText) {
     EXPECT_NEAR(t.min.y, 1280 - 180 * s, 1e-3f);
 }
 
-TEST_F(UiDrawListTest, AttachedToTheWorldTheListIsHandedOnEveryFrameBeforeTheOldPresentStage) {
+TEST_F(UiDrawListTest, AttachedToTheWorldTheListIsHandedOnEveryFrameBeforeDrawing) {
     GameObject* canvas = MakeCanvas();
     Image* image = Named(canvas, "first");
     std::vector<std::string> events;
-    world().stages.present = [&events] { events.push_back("draw"); };
     UiSystem::Attach(world(), [&events](const UiDrawList& list) {
         std::string names;
         for (const std::string& item : Order(list)) names += item + ";";
         events.push_back("ui " + names);
     });
+    world().stages.Set(FrameStage::PresentRender, [&events] { events.push_back("draw"); });
 
     StepFrames(1);
     image->gameObject().SetActive(false);
