@@ -57,8 +57,8 @@ bool Numbers(const nlohmann::json& v, std::vector<double>& out) {
 
 }  // namespace
 
-Driver::Driver(World& world, std::function<void()> step, DriverInput* input, std::FILE* out)
-    : world(world), step(std::move(step)), input(input), out(out) {}
+Driver::Driver(World& target, std::function<void()> stepFrame, DriverInput* scripted, std::FILE* output)
+    : world(target), step(std::move(stepFrame)), input(scripted), out(output) {}
 
 std::string Driver::Text(const nlohmann::json& v) {
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";

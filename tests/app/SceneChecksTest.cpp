@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                         R"(, {"name": "Group", "components": [{"type": "WaterBallSpawner", "maxBalls": 5}],
                              "children": [{"name": "b1"}]})"),
                   "Group"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tested) { return tested.param.name; });
 
 // The sounds a level must hold come from the game's sound table: each one a
 // level plays is missed when it is left out, and no other.

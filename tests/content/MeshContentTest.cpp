@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 8 * 5 * 6 - 2 * 8 * 3, Vec3(1.0f, 3.0f, 1.0f)},
                       ShapeCase{"plane_2", Params("plane", Vec3(6, 0, 4), 0, 0, 0, 2), 9, 24, Vec3(6, 0, 4)},
                       ShapeCase{"quad", Params("quad", Vec3(2, 1, 0)), 4, 6, Vec3(2, 1, 0)}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ShapeCase>& tested) { return std::string(tested.param.label); });
 
 TEST(MeshShapes, SphereVerticesLieOnTheRadiusWithOutwardNormals) {
     for (float radius : {0.5f, 2.0f}) {

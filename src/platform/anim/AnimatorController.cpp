@@ -34,7 +34,7 @@ std::string Seconds(float s) { return Format::Plain(s) + " s"; }
 // problem with its JSON path.
 class ControllerParser {
 public:
-    ControllerParser(const std::string& file, std::vector<std::string>& errors) : errors(errors) {
+    ControllerParser(const std::string& file, std::vector<std::string>& errorsOut) : errors(errorsOut) {
         ctx.file = file;
         ctx.errors = &errors;
         out->fileLabel = file;

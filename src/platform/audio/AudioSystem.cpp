@@ -11,10 +11,10 @@
 
 namespace droplet {
 
-AudioSystem::AudioSystem(World& world, std::shared_ptr<AudioBackend> backend)
-    : world(world),
-      sources(ComponentRegistry<AudioSource>::Of(world)),
-      listeners(ComponentRegistry<AudioListener>::Of(world)),
+AudioSystem::AudioSystem(World& owner, std::shared_ptr<AudioBackend> backend)
+    : world(owner),
+      sources(ComponentRegistry<AudioSource>::Of(owner)),
+      listeners(ComponentRegistry<AudioListener>::Of(owner)),
       output(std::move(backend)) {
     DROPLET_ASSERT(output != nullptr, "an audio system needs an output");
 }

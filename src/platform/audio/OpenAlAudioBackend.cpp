@@ -27,7 +27,7 @@ class OpenAlAudioBackend final : public AudioBackend {
 public:
     static constexpr size_t MAX_VOICES = 32;
 
-    OpenAlAudioBackend(ALCdevice* device, ALCcontext* context) : device(device), context(context) {
+    OpenAlAudioBackend(ALCdevice* openDevice, ALCcontext* currentContext) : device(openDevice), context(currentContext) {
         floatFormats = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     }

@@ -28,7 +28,7 @@ auto Find(const List& list, const std::string& name) -> decltype(&list[0]) {
 }
 }  // namespace
 
-Material::Material(Shader shader) : shader(shader), uniqueId(NextMaterialId()) {}
+Material::Material(Shader kind) : shader(kind), uniqueId(NextMaterialId()) {}
 
 Material::Material(const Material& other)
     : shader(other.shader),

@@ -80,7 +80,7 @@ struct Frustum {
 
 }  // namespace
 
-Renderer::Renderer(RenderDevice& device) : device(device), defaultSky(std::make_unique<Material>(Shader::Sky)) {}
+Renderer::Renderer(RenderDevice& target) : device(target), defaultSky(std::make_unique<Material>(Shader::Sky)) {}
 
 Renderer::~Renderer() = default;
 

@@ -16,7 +16,7 @@ class Time;
 // it is destroyed or the call is cancelled.
 class Invoker {
 public:
-    explicit Invoker(const Time& time) : time(time) {}
+    explicit Invoker(const Time& clock) : time(clock) {}
 
     // period <= 0 means once.
     void Add(Component& target, const std::string& operation, float delay, float period);

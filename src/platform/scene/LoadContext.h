@@ -30,7 +30,7 @@ struct LoadContext {
     // Appends a segment to the path while in scope.
     class Scope {
     public:
-        Scope(LoadContext& ctx, const std::string& segment) : ctx(ctx), saved(ctx.path.size()) {
+        Scope(LoadContext& context, const std::string& segment) : ctx(context), saved(context.path.size()) {
             ctx.path += "/" + segment;
         }
         ~Scope() { ctx.path.resize(saved); }

@@ -10,7 +10,7 @@ class World;
 // loads live in the world's persistent scene.
 class Scene {
 public:
-    Scene(World& world, std::string name, int buildIndex) : worldPtr(&world), name(std::move(name)), buildIndex(buildIndex) {}
+    Scene(World& owner, std::string sceneName, int index) : worldPtr(&owner), name(std::move(sceneName)), buildIndex(index) {}
 
     World& world() const { return *worldPtr; }
     // Objects of a loaded scene are found by the world's searches; a scene

@@ -69,8 +69,8 @@ public:
 
 class Builder {
 public:
-    Builder(World& world, Scene& scene, const std::string& assetsDir, std::vector<std::string>& errors)
-        : world(world), scene(scene), assetsDir(assetsDir), errors(errors) {}
+    Builder(World& target, Scene& into, const std::string& assets, std::vector<std::string>& errorsOut)
+        : world(target), scene(into), assetsDir(assets), errors(errorsOut) {}
 
     bool Run(const std::string& file, const Json& root) {
         size_t before = errors.size();

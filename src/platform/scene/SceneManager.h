@@ -19,7 +19,7 @@ struct AsyncLoad {
 // scene loading by build index. Index 0 is the main menu; levels follow.
 class SceneManager {
 public:
-    explicit SceneManager(World& world) : world(world) {}
+    explicit SceneManager(World& owner) : world(owner) {}
 
     // Reads assetsDir/build.json. Logs and returns false when it is missing
     // or malformed.

@@ -36,7 +36,7 @@ struct RoutineEntry {
 // deactivated or destroyed.
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time(time) {}
+    explicit Scheduler(const Time& clock) : time(clock) {}
     ~Scheduler() { Clear(); }
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;

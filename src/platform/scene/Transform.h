@@ -15,7 +15,7 @@ class GameObject;
 // recomputed when the transform or one of its ancestors changes.
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner(owner) {}
+    explicit Transform(GameObject* object) : owner(object) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 

@@ -63,7 +63,7 @@ public:
     // and the physics and UI dispatches take one.
     class Lock {
     public:
-        explicit Lock(World& world) : world(world) { ++world.lockDepth; }
+        explicit Lock(World& locked) : world(locked) { ++world.lockDepth; }
         ~Lock() { --world.lockDepth; }
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;

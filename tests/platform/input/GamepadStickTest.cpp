@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {.stick = {0.25f, -0.5f}, .left = true, .right = true, .up = true, .down = true},
                 {0.25f, 0.5f}},
         PadCase{"DpadRightAndDown", {.right = true, .down = true}, {1.0f, -1.0f}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tested) { return tested.param.name; });
 
 TEST(GamepadStickTest, TheAxesReachInputAndCentreWhenThePadGoes) {
     InputSystem input;

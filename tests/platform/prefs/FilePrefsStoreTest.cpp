@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\"Score\" (1.8446744073709552e+19) is not an integer"},
                       DamagedCase{"Empty", "", "empty file"},
                       DamagedCase{"Unreadable", "{\"Level1\": 1}", "unreadable", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(FilePrefsStoreTest, SetAsideNeverOverwritesAnEarlierOne) {
     FilePrefsStore store(dir.Path());
@@ -244,7 +244,7 @@ TEST_P(BlockedSaveTest, LogsFileAndOsErrorKeepsOldFileAndSucceedsOnceUnblocked) 
 INSTANTIATE_TEST_SUITE_P(Prefs, BlockedSaveTest,
                          ::testing::Values(BlockedCase{"TempNameTaken", "prefs.json.tmp", false, "", EISDIR},
                                            BlockedCase{"FolderIsAFile", "data", true, "data/droplet-run", ENOTDIR}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // --- Default folder ----------------------------------------------------------
 

@@ -90,7 +90,7 @@ TEST(FrameStagesTest, AWorldReleasesItsStagesSystemsBeforeItsObjects) {
         World world;
         world.CreateGameObject("probe")->AddComponent<Probe>();
         struct Farewell {
-            Farewell(World& world, bool& saw) : world(world), saw(saw) {}
+            Farewell(World& owner, bool& seen) : world(owner), saw(seen) {}
             ~Farewell() { saw = world.FindObjectOfType<Probe>() != nullptr; }
             World& world;
             bool& saw;

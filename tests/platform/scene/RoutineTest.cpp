@@ -19,7 +19,7 @@ public:
     // Counts its own frame's lifetime, so a leaked frame shows.
     struct Alive {
         int& n;
-        explicit Alive(int& n) : n(n) { ++n; }
+        explicit Alive(int& count) : n(count) { ++n; }
         ~Alive() { --n; }
     };
 
