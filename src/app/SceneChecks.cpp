@@ -15,7 +15,8 @@ namespace droplet {
 namespace {
 
 // The sounds a level's components play, and those a scene with buttons plays.
-const char* LEVEL_SOUNDS[] = {"water", "brick", "win", "progress", "time", "jump", "impact", "slide", "fire", "button"};
+const char* LEVEL_SOUNDS[] = {"water", "brick", "win",  "progress", "time",  "jump",
+                              "impact", "slide", "fire", "lose",     "button"};
 
 template <class T>
 std::vector<T*> Components(const World& world, const Scene& scene) {

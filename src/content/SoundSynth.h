@@ -14,7 +14,7 @@ namespace droplet {
 class SoundSynth {
 public:
     // The names, in a fixed order: button, load, water, brick, win,
-    // progress, time, jump, impact, slide, fire.
+    // progress, time, jump, impact, slide, fire, lose.
     static const std::vector<std::string>& Names();
     // The sound of that name, or null for an unknown name.
     static std::shared_ptr<AudioClip> Make(std::string_view name);
@@ -30,6 +30,7 @@ public:
     static std::shared_ptr<AudioClip> Impact();    // low hit
     static std::shared_ptr<AudioClip> Slide();     // sideways whoosh
     static std::shared_ptr<AudioClip> Fire();      // crackle and sizzle
+    static std::shared_ptr<AudioClip> Lose();      // short falling "wah-wah" sting of a lost run
 };
 
 }  // namespace droplet

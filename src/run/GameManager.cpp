@@ -171,6 +171,7 @@ void GameManager::OnDeath() {
     // A revive is offered only with a rewarded video loaded, and this game
     // has no video service yet: every death ends the run.
     PlaySound("brick");
+    PlaySound("lose");  // the sting that closes the run, as "win" closes a won one
     if (Timer* t = myTime.Get()) t->StopTimer();
     if (CameraShake* shake = cameraShake.Get()) shake->ShakeIt(DEATH_SHAKE_MAGNITUDE);
     Application::Vibrate();

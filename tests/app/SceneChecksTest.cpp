@@ -14,7 +14,7 @@ namespace {
 std::string Level(const std::string& playerTag = "Player", const std::string& groundTag = "ground",
                   int target = 5, const std::string& lastSound = "button", const std::string& extra = "") {
     std::string sounds;
-    for (const char* n : {"water", "brick", "win", "progress", "time", "jump", "impact", "slide", "fire"})
+    for (const char* n : {"water", "brick", "win", "progress", "time", "jump", "impact", "slide", "fire", "lose"})
         sounds += std::string(R"({"clipName": ")") + n + R"("},)";
     sounds += R"({"clipName": ")" + lastSound + R"("})";
     return R"({"objects": [
