@@ -90,7 +90,10 @@ async function phoneChecks() {
   };
 
   const quiet = await run('');
-  const leaked = quiet.filter(l => l.type === 'warning' || l.type === 'error' || /Count 1|Error !!!/.test(l.text));
+  // Chromium's own notice that audio waits for a gesture is not the game's.
+  const browserNotice = /AudioContext was not allowed to start/;
+  const leaked = quiet.filter(l => !browserNotice.test(l.text) &&
+    (l.type === 'warning' || l.type === 'error' || /Count 1|Error !!!/.test(l.text)));
   for (const l of leaked) fail(`without verbose the console got ${l.type}: ${l.text}`);
   const safe = quiet.find(l => l.text.startsWith('screen '));
   // 780 x 1688 pixels; the safe area starts 68 px up and leaves 94 px at the top.
