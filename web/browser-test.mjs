@@ -1,9 +1,11 @@
 // Browser test of the web page: serves the built page from a local static
 // server, opens it in headless Chromium (WebGL2 through SwiftShader), waits
 // for the lit sample scene to run its frames, takes a screenshot of the
-// canvas and checks it like the native screenshot.
+// canvas and checks it like the native screenshot. Then opens the menu on a
+// tall phone with a notch: the game keeps to the page's safe area, and its
+// debug log stays out of the console unless the address asks for it.
 //
-//   node web/browser-test.mjs [PAGE_DIR] [--out FILE.png] [--frames N]
+//   node web/browser-test.mjs [PAGE_DIR] [--out FILE.png] [--phone-out FILE.png] [--frames N]
 //
 // PAGE_DIR defaults to build/web/web (droplet.html, .js, .wasm, .data).
 // Chromium: CHROMIUM (default /usr/bin/chromium). Exits 1 on a failure.
@@ -25,6 +27,7 @@ const option = (name, fallback) => {
   return value;
 };
 const out = path.resolve(option('--out', path.join(root, 'build/web/browser-screenshot.png')));
+const phoneOut = path.resolve(option('--phone-out', path.join(root, 'build/web/browser-phone-screenshot.png')));
 const frames = Number(option('--frames', '30'));
 const pageDir = path.resolve(argv[0] ?? path.join(root, 'build/web/web'));
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
@@ -61,6 +64,52 @@ function fail(message) {
   process.exitCode = 1;
 }
 
+// The menu on a 390 x 844 phone at density 2 whose notch and home bar take
+// 47 and 34 CSS pixels (the page reads env(safe-area-inset-*), which headless
+// Chromium leaves at 0, so the test sets the page's measure of it). The menu
+// writes "Count 1" to the debug log at its start: without verbose=1 it must
+// not reach the console; with it, it must.
+async function phoneChecks() {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+  });
+  await context.addInitScript(() => document.addEventListener('DOMContentLoaded', () => {
+    const style = document.createElement('style');
+    style.textContent = '#safe-area { padding: 47px 0 34px 0 !important; }';
+    document.head.append(style);
+    window.dispatchEvent(new Event('resize'));
+  }));
+  const page = await context.newPage();
+  const run = async query => {
+    const logs = [];
+    page.removeAllListeners('console');
+    page.on('console', m => logs.push({ type: m.type(), text: m.text() }));
+    await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=0&frames=10&stats${query}`);
+    await page.waitForFunction(() => window.Module && Module.dropletDone === true, null, { timeout: 120000 });
+    return logs;
+  };
+
+  const quiet = await run('');
+  // Chromium's own notice that audio waits for a gesture is not the game's.
+  const browserNotice = /AudioContext was not allowed to start/;
+  const leaked = quiet.filter(l => !browserNotice.test(l.text) &&
+    (l.type === 'warning' || l.type === 'error' || /Count 1|Error !!!/.test(l.text)));
+  for (const l of leaked) fail(`without verbose the console got ${l.type}: ${l.text}`);
+  const safe = quiet.find(l => l.text.startsWith('screen '));
+  // 780 x 1688 pixels; the safe area starts 68 px up and leaves 94 px at the top.
+  if (!safe) fail('the phone page printed no screen line');
+  else if (safe.text !== 'screen 780 x 1688, safe area 0 68 780 1526')
+    fail(`the phone page's safe area is "${safe.text}", expected the notch and home bar kept clear`);
+  else console.log(`browser test: phone page: ${safe.text}; nothing of the debug log in the console`);
+  await writeFile(phoneOut, await (await page.$('#canvas')).screenshot({ type: 'png' }));
+  console.log(`browser test: phone screenshot ${phoneOut}`);
+
+  const verbose = await run('&verbose=1');
+  if (!verbose.some(l => l.text === 'Count 1')) fail('with verbose=1 the console did not get the debug log');
+  else console.log('browser test: with verbose=1 the debug log reaches the console');
+  await context.close();
+}
+
 const server = await serve(pageDir);
 const port = server.address().port;
 // SwiftShader gives WebGL2 without a GPU; it must be asked for explicitly.
@@ -79,7 +128,9 @@ try {
   page.on('pageerror', e => logs.push(`pageerror: ${e.message}`));
 
   const started = Date.now();
-  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=2&frames=${frames}&stats`);
+  // verbose: the debug log reaches the console, where shader and GL
+  // problems show.
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=2&frames=${frames}&stats&verbose=1`);
   const webgl2 = await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2'));
   if (!webgl2) fail('this Chromium gives no WebGL2 context');
   await page.waitForFunction(() => window.Module && (Module.dropletFrame >= 1), null, { timeout: 60000 });
@@ -116,6 +167,8 @@ try {
     console.log(String(e.stdout ?? '').trimEnd());
     fail('the screenshot does not look like the lit sample scene');
   }
+
+  await phoneChecks();
 } catch (e) {
   fail(e.message);
 } finally {

@@ -16,6 +16,20 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
     out = v;
     return true;
 }
+
+// "L,T,R,B": four whole numbers of pixels.
+bool ParseInsets(const std::string& text, Vec4& out) {
+    size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = i < 3 ? text.find(',', from) : text.size();
+        if (comma == std::string::npos) return false;
+        long long n = 0;
+        if (!ParseInt(text.substr(from, comma - from), 0, 4096, n)) return false;
+        out[i] = static_cast<float>(n);
+        from = comma + 1;
+    }
+    return true;
+}
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -30,10 +44,13 @@ const char* CommandLine::Usage() {
            "  --assets DIR read assets from DIR instead of the folder beside the binary\n"
            "  --screenshot FILE  write a PNG of the last frame (after --frames N)\n"
            "  --size WxH   window size (default 540x960)\n"
+           "  --safe-area L,T,R,B  keep the interface clear of these window edges (pixels)\n"
            "  --drive FILE run a driver script (steps, input, get/set/call/expect)\n"
            "  --stats      print draw calls and triangles per frame\n"
            "  --autoplay   with --headless: a simple player runs the level; prints how it ended\n"
-           "  --record FILE / --replay FILE  record the input of a run, or play it back\n";
+           "  --record FILE / --replay FILE  record the input of a run, or play it back\n"
+           "  --verbose    print the debug log on the terminal too (it always goes to\n"
+           "               $XDG_STATE_HOME/droplet-run/droplet.log, else ~/.local/state/droplet-run/)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -85,6 +102,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
                 return error = "--size takes WIDTHxHEIGHT, each 64 to 8192, got '" + v + "'", false;
             out.windowWidth = static_cast<int>(w);
             out.windowHeight = static_cast<int>(h);
+        } else if (a == "--safe-area") {
+            if (!value(v)) return false;
+            if (!ParseInsets(v, out.safeInsets))
+                return error = "--safe-area takes LEFT,TOP,RIGHT,BOTTOM, each 0 to 4096, got '" + v + "'", false;
+        } else if (a == "--verbose") {
+            out.verbose = true;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = v;

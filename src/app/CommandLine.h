@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace droplet {
 
 // What the droplet command was asked to do.
@@ -23,6 +25,10 @@ struct Options {
     int windowWidth = 540;   // window size in screen coordinates (--size WxH)
     int windowHeight = 960;
     bool autoplay = false;   // a simple player steers the run and its outcome is printed (headless)
+    bool verbose = false;    // the debug log goes to the terminal too
+    // Screen edges the game keeps clear of (a notch, rounded corners), window
+    // pixels: left, top, right, bottom (--safe-area L,T,R,B).
+    Vec4 safeInsets{0.0f};
 };
 
 class CommandLine {

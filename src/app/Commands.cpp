@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,19 +43,46 @@ std::string Commands::DefaultAssets(const char* argv0) {
     return slash == std::string::npos ? "assets" : self.substr(0, slash) + "/assets";
 }
 
+void Commands::StartLog(const Options& opts) {
+    Log::SetTerminal(opts.verbose);
+#ifndef __EMSCRIPTEN__
+    const std::string folder = Files::UserFolder("XDG_STATE_HOME", ".local/state");
+    std::string error;
+    if (int rc = Files::MakeFolders(folder)) {
+        error = std::strerror(rc);
+    } else if (Log::OpenFile(folder + LOG_FILE, error)) {
+        return;
+    }
+    std::fprintf(stderr, "droplet: no debug log file in %s (%s); the run goes on without it\n", folder.c_str(),
+                 error.c_str());
+#endif
+}
+
 namespace {
+
+// A failure whose reason went to the debug log: where to read it.
+void SayWhereTheReasonIs(const char* what) {
+    const std::string& file = Log::FilePath();
+    std::fprintf(stderr, "droplet: %s; the reason is in the debug log (%s)\n", what,
+                 file.empty() ? "run with --verbose to see it" : file.c_str());
+}
 
 // Reads the build list and loads the first scene; 0 when that worked, else
 // the exit code.
 int Boot(World& world, const Options& opts, SoundOutput sound) {
     AttachEngineSystems(world, sound);
-    if (!world.scenes.LoadBuildList(opts.assets)) return 1;
+    if (!world.scenes.LoadBuildList(opts.assets)) {
+        SayWhereTheReasonIs("the build list cannot be read");
+        return 1;
+    }
     if (opts.scene >= world.scenes.sceneCountInBuildSettings()) {
         std::fprintf(stderr, "droplet: --scene %d is out of range: the build has %d scenes\n", opts.scene,
                      world.scenes.sceneCountInBuildSettings());
         return 2;
     }
-    return world.scenes.LoadSceneNow(opts.scene) ? 0 : 1;
+    if (world.scenes.LoadSceneNow(opts.scene)) return 0;
+    SayWhereTheReasonIs("the scene did not load");
+    return 1;
 }
 
 // Clears the process's input and starts the replay or recording the
@@ -163,6 +191,7 @@ WindowRun WindowRunFor(const Options& opts) {
     run.frames = opts.frames;
     run.screenshot = opts.screenshot;
     run.stats = opts.stats;
+    run.safeInsets = opts.safeInsets;
     run.boot = [&opts](World& world) { return Boot(world, opts, SoundOutput::Device); };
     return run;
 }
@@ -214,7 +243,10 @@ int Commands::Drive(const Options& opts) {
 
 int Commands::Validate(const Options& opts) {
     World world(opts.seed);
-    if (!world.scenes.LoadBuildList(opts.assets)) return 1;
+    if (!world.scenes.LoadBuildList(opts.assets)) {
+        SayWhereTheReasonIs("the build list cannot be read");
+        return 1;
+    }
     int problems = 0;
     const auto& list = world.scenes.buildList();
     for (size_t i = 0; i < list.size(); ++i) {

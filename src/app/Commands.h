@@ -24,6 +24,15 @@ public:
     static int Validate(const Options& opts);
     // The folder of assets installed beside the binary.
     static std::string DefaultAssets(const char* argv0);
+
+    // Where this run's debug log goes: natively to LOG_FILE in the state
+    // folder (Files::UserFolder("XDG_STATE_HOME", ".local/state")), made if
+    // need be; a folder that cannot be made or written costs one line on
+    // stderr and the run goes on without a file. With opts.verbose the
+    // lines go to the terminal too; on the web that is all there is (the
+    // browser console, or node's stderr).
+    static void StartLog(const Options& opts);
+    static constexpr const char* LOG_FILE = "droplet.log";
 };
 
 }  // namespace droplet

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         std::printf("%s", CommandLine::Usage());
         return 0;
     }
+    Commands::StartLog(opts);
     if (opts.assets.empty()) opts.assets = Commands::DefaultAssets(argc > 0 ? argv[0] : nullptr);
     RegisterGameTypes();
     RegisterRenderContent();

@@ -54,7 +54,8 @@ void RegisterRenderContent() {
     TextureLibrary::Register("water", [] { return ProceduralTextures::Water(128); });
     TextureLibrary::Register("tiles", [] { return ProceduralTextures::Tiles(128, 4); });
     TextureLibrary::Register("circle", [] { return ProceduralTextures::Circle(64); });
-    TextureLibrary::Register("rounded", [] { return ProceduralTextures::Rounded(64, 16); });
+    // Nine-sliced: one texel per reference pixel, so corners of 40 px.
+    TextureLibrary::Register("rounded", [] { return ProceduralTextures::Rounded(96, 40); });
     TextureLibrary::Register("particle", [] { return ProceduralTextures::Glow(64); });
     TextureLibrary::Register("ring", [] { return ProceduralTextures::Ring(64, 0.12f); });
 }

@@ -1,6 +1,8 @@
 #include "content/SoundSynth.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "content/SynthBuffer.h"
@@ -249,6 +251,38 @@ std::shared_ptr<AudioClip> FireSound() {
     return Finish(b, -4.0f);
 }
 
+std::shared_ptr<AudioClip> LoseSound() {
+    // Three muted brass notes stepping down by semitones, then a longer
+    // one that sags and wobbles: each note's filter opens and closes (wah).
+    struct Note {
+        float midi, start, length;
+    };
+    const Note notes[] = {{67, 0.0f, 0.15f}, {66, 0.17f, 0.15f}, {65, 0.34f, 0.15f}, {64, 0.51f, 0.5f}};
+    constexpr float LENGTH = 1.08f;
+    SynthBuffer b(RATE, LENGTH);
+    for (size_t k = 0; k < std::size(notes); ++k) {
+        const Note& n = notes[k];
+        const bool last = k + 1 == std::size(notes);
+        SynthFilter wah;
+        double phase = 0.0;
+        auto first = static_cast<size_t>(n.start * RATE);
+        auto count = static_cast<size_t>((n.length + 0.06f) * RATE);
+        for (size_t i = 0; i < count; ++i) {
+            float t = static_cast<float>(i) * DT;
+            float u = std::min(t / n.length, 1.0f);
+            if (i % CONTROL_FRAMES == 0) wah.Set(300.0f + 1500.0f * std::sin(3.14159265f * u), 2.2f, RATE);
+            float bend = last ? -1.5f * u * u : 0.0f;
+            float vibrato = last ? 0.25f * SineCycles(5.5 * t) * SmoothRamp(u * 2.0f) : 0.0f;
+            phase += NoteHz(n.midi + bend + vibrato) * DT;
+            float buzz = 0.0f;  // odd and even partials of a reedy tone
+            for (int h = 1; h <= 6; ++h) buzz += SineCycles(h * phase) / static_cast<float>(h);
+            float level = NoteEnvelope(t, 0.012f, 0.3f, 0.7f, n.length, 0.06f);
+            b.Add(first + i, 0, wah.Process(buzz).low * level);
+        }
+    }
+    return Finish(b, -4.0f, 0.001f, 0.04f);
+}
+
 }  // namespace
 
 const std::vector<SoundRecipe>& SoundSynth::Recipes() {
@@ -264,6 +298,7 @@ const std::vector<SoundRecipe>& SoundSynth::Recipes() {
         {"impact", true, ImpactSound},      // low hit
         {"slide", true, SlideSound},        // sideways whoosh
         {"fire", true, FireSound},          // crackle and sizzle
+        {"lose", true, LoseSound},          // short falling "wah-wah" sting of a lost run
     };
     return recipes;
 }

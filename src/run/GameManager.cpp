@@ -195,6 +195,7 @@ void GameManager::OnDeath() {
         return;
     }
     PlaySound("brick");
+    PlaySound("lose");  // the sting that closes the run, as "win" closes a won one
     if (Timer* t = myTime.Get()) t->StopTimer();
     if (CameraShake* shake = cameraShake.Get()) shake->ShakeIt(DEATH_SHAKE_MAGNITUDE);
     Application::Vibrate();

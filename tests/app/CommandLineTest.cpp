@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,13 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--size", "800"}, false, "WIDTHxHEIGHT"},
                       ParseCase{{"--size", "10x600"}, false, "'10x600'"},
                       ParseCase{{"--size", "800x-6"}, false, "'800x-6'"},
+                      ParseCase{{"--safe-area", "0,90,0,40"}, true, ""},
+                      ParseCase{{"--safe-area", "0,90,0"}, false, "LEFT,TOP,RIGHT,BOTTOM"},
+                      ParseCase{{"--safe-area", "0,90,0,-4"}, false, "'0,90,0,-4'"},
+                      ParseCase{{"--safe-area", "0,90,0,40,7"}, false, "'0,90,0,40,7'"},
+                      ParseCase{{"--safe-area"}, false, "--safe-area needs a value"},
+                      ParseCase{{"--verbose", "--headless"}, true, ""},
                       ParseCase{{"--fly"}, false, "unknown argument '--fly'"}));
 
 TEST(CommandLineParse, ReadsEveryValue) {
     Options o;
     std::string error;
     ASSERT_TRUE(CommandLine::Parse({"--headless", "--scene", "1", "--frames", "30", "--seed", "7", "--dt", "0.05",
-                                    "--assets", "/x", "--size", "1920x1080", "--autoplay"},
+                                    "--assets", "/x", "--size", "1920x1080", "--autoplay", "--verbose",
+                                    "--safe-area", "12,90,0,40"},
                                    o, error));
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, 1);
@@ -64,6 +73,68 @@ TEST(CommandLineParse, ReadsEveryValue) {
     EXPECT_EQ(o.windowWidth, 1920);
     EXPECT_EQ(o.windowHeight, 1080);
     EXPECT_TRUE(o.autoplay);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.safeInsets, Vec4(12, 90, 0, 40));
+}
+
+// The debug log of a run: a file in the state folder, the terminal only
+// when asked; a folder that cannot be made costs one line and nothing else.
+class DebugLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/droplet-state-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        const char* old = std::getenv("XDG_STATE_HOME");
+        if (old) saved = old;
+        hadOld = old != nullptr;
+    }
+    void TearDown() override {
+        Log::CloseFile();
+        Log::SetTerminal(false);
+        if (hadOld)
+            setenv("XDG_STATE_HOME", saved.c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        std::system(("rm -rf " + dir).c_str());
+    }
+    static std::string Read(const std::string& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string dir, saved;
+    bool hadOld = false;
+};
+
+TEST_F(DebugLogTest, GoesToTheStateFolderAndToTheTerminalOnlyWhenVerbose) {
+    setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+    for (bool verbose : {false, true}) {
+        Options o;
+        o.verbose = verbose;
+        testing::internal::CaptureStderr();
+        Commands::StartLog(o);
+        Log::Write("Count 1");
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string file = dir + "/state/droplet-run/" + Commands::LOG_FILE;
+        EXPECT_EQ(Log::FilePath(), file);
+        EXPECT_EQ(Read(file), "Count 1\n") << "verbose " << verbose;
+        EXPECT_EQ(err, verbose ? "Count 1\n" : "") << "verbose " << verbose;
+    }
+}
+
+TEST_F(DebugLogTest, AFolderThatCannotBeMadeCostsOneLineAndTheRunGoesOn) {
+    std::ofstream(dir + "/taken") << "a file where the folder would go";
+    setenv("XDG_STATE_HOME", (dir + "/taken").c_str(), 1);
+    testing::internal::CaptureStderr();
+    Commands::StartLog(Options{});
+    LogCapture capture;
+    Log::Write("Count 1");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(dir + "/taken/droplet-run/"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Count 1"), std::string::npos) << err;
+    EXPECT_EQ(Log::FilePath(), "");
+    EXPECT_TRUE(capture.Contains("Count 1")) << "tests and the driver still read every line";
 }
 
 // An asset folder of our own, removed afterwards.

@@ -128,7 +128,7 @@ protected:
 
 TEST_F(GameAudioTest, EveryNamedSoundAndTheMusicAreRegistered) {
     std::vector<std::string> expected = {"button", "load",   "water",  "brick", "win",  "progress",
-                                         "time",   "jump",   "impact", "slide", "fire", MUSIC_CLIP};
+                                         "time",   "jump",   "impact", "slide", "fire", "lose", MUSIC_CLIP};
     for (const std::string& name : expected) EXPECT_NE(AudioClips::Find(name), nullptr) << name;
     for (const std::string& name : SoundNames())
         EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name;

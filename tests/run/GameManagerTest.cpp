@@ -164,6 +164,7 @@ TEST_F(GameManagerTest, FireHitWithNoBallKillsWithDeathPanelShowingZero) {
     EXPECT_FALSE(ground->isScrolling);
     EXPECT_FALSE(music->enabled()) << "the music stops at death";
     EXPECT_TRUE(SourceOf("brick")->isPlaying());
+    EXPECT_TRUE(SourceOf("lose")->isPlaying()) << "a lost run ends on its sting, as a won one on its jingle";
 
     StepFrames(2);
     EXPECT_EQ(deathAnimator->GetCurrentStateName(), "In");
@@ -263,6 +264,7 @@ TEST_F(GameManagerTest, TargetOfZeroIsWonByTheFirstBall) {
     EXPECT_FALSE(scenery->IsScrolling);
     EXPECT_FALSE(ground->isScrolling);
     EXPECT_TRUE(SourceOf("win")->isPlaying());
+    EXPECT_FALSE(SourceOf("lose")->isPlaying());
     StepFrames(2);
     EXPECT_EQ(winAnimator->GetCurrentStateName(), "In");
     EXPECT_EQ(deathAnimator->GetCurrentStateName(), "Hidden");

@@ -77,7 +77,7 @@ protected:
         music->loop = true;
         audio = o->AddComponent<AudioManager>();
         audio->musicSource = music;
-        for (const char* n : {"button", "water", "brick", "win", "time", "fire", "slide", "jump", "impact"})
+        for (const char* n : {"button", "water", "brick", "win", "time", "fire", "slide", "jump", "impact", "lose"})
             audio->soundClips.push_back({"tone", n});
         SoundClips progress{"tone", "progress"};
         progress.loopClip = true;

@@ -58,3 +58,12 @@ expect_detail() {  # name x0 y0 x1 y1 minSpread
   echo "$name: grey standard deviation $spread; expected >= $6: $ok"
   [ "$ok" = ok ] || status=1
 }
+
+# A dark region (an interface box): its value at most maxValue.
+expect_dark() {  # name x0 y0 x1 y1 maxValue
+  read -r r g b < <(mean "$2" "$3" "$4" "$5")
+  read -r h s v < <(hsv "$r" "$g" "$b")
+  local ok=$(awk -v v="$v" -v m="$6" 'BEGIN { print (v <= m) ? "ok" : "FAIL" }')
+  echo "$1: mean rgb ($r, $g, $b), value $v; expected <= $6: $ok"
+  [ "$ok" = ok ] || status=1
+}

@@ -10,6 +10,7 @@
 #include "player/MobileInput.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
+#include "run/LoseMessage.h"
 #include "run/Timer.h"
 #include "sample/Mover.h"
 #include "sample/SceneTimer.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes() {
     // Level run.
     RegisterType<Timer>("Timer");
     RegisterType<GameManager>("GameManager");
+    RegisterType<LoseMessage>("LoseMessage");
 
     // Services.
     RegisterType<SoundClips>("SoundClips");

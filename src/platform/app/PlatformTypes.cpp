@@ -36,6 +36,7 @@ void RegisterPlatformTypes() {
     RegisterEnum<CameraClear>();
     RegisterEnum<TextAlign>();
     RegisterEnum<Image::Type>();
+    RegisterEnum<Canvas::ScreenMatchMode>();
 
     // Physics.
     RegisterType<BoxCollider>("BoxCollider");

@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -27,7 +28,21 @@ void OnGlfwError(int code, const char* text) {
 void OnFocus(GLFWwindow*, int focused) {
     if (!focused) InputSystem::Main().Feed(InputEvent::ReleaseAll());
 }
+
+// Insets of view pixels (window coordinates, CSS pixels) in framebuffer pixels.
+Vec4 InPixels(Vec4 insets, Vec2 pixelsPerViewPixel) {
+    return insets * Vec4(pixelsPerViewPixel.x, pixelsPerViewPixel.y, pixelsPerViewPixel.x, pixelsPerViewPixel.y);
+}
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page measures env(safe-area-inset-*) against the canvas (CSS pixels:
+// left, top, right, bottom) into Module.dropletSafeArea; zeros without it.
+EM_JS(double, DropletSafeInset, (int side), {
+    var a = Module['dropletSafeArea'];
+    return a && a.length == 4 ? +a[side] || 0 : 0;
+});
+#endif
 
 Window::~Window() {
     if (window) {
@@ -58,6 +73,7 @@ bool Window::Open(const Settings& settings) {
         glfwTerminate();
         return false;
     }
+    safeInsets = settings.safeInsets;
     glfwMakeContextCurrent(window);
     glfwSetWindowFocusCallback(window, OnFocus);
 #ifndef __EMSCRIPTEN__
@@ -90,7 +106,10 @@ void Window::UpdateScreen() {
     if (cw != w || ch != h) emscripten_set_canvas_element_size("#canvas", w, h);
     fbWidth = w;
     fbHeight = h;
-    Screen::Set(w, h, static_cast<float>(96.0 * ratio));
+    Vec4 insets(static_cast<float>(DropletSafeInset(0)), static_cast<float>(DropletSafeInset(1)),
+                static_cast<float>(DropletSafeInset(2)), static_cast<float>(DropletSafeInset(3)));
+    Screen::Set(w, h, static_cast<float>(96.0 * ratio),
+                Screen::InsetArea(w, h, InPixels(insets, Vec2(static_cast<float>(ratio)))));
     Screen::SetNativeSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
 #else
     glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
@@ -100,7 +119,12 @@ void Window::UpdateScreen() {
     float sx = 1.0f, sy = 1.0f;
     glfwGetWindowContentScale(window, &sx, &sy);
     dpi *= sx > 0.0f ? sx : 1.0f;
-    Screen::Set(fbWidth, fbHeight, dpi);
+    int windowWidth = 1, windowHeight = 1;
+    glfwGetWindowSize(window, &windowWidth, &windowHeight);
+    Vec2 pixelsPerWindowPixel(static_cast<float>(fbWidth) / static_cast<float>(std::max(1, windowWidth)),
+                              static_cast<float>(fbHeight) / static_cast<float>(std::max(1, windowHeight)));
+    Screen::Set(fbWidth, fbHeight, dpi,
+                Screen::InsetArea(fbWidth, fbHeight, InPixels(safeInsets, pixelsPerWindowPixel)));
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
         if (const GLFWvidmode* mode = glfwGetVideoMode(monitor))
             Screen::SetNativeSize(Vec2(static_cast<float>(mode->width), static_cast<float>(mode->height)));

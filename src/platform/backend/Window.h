@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Math.h"
+
 struct GLFWwindow;
 
 namespace droplet {
@@ -14,6 +16,11 @@ public:
         int width = 540;  // window size in screen coordinates (portrait, phone-like)
         int height = 960;
         std::string title = "Droplet Run";
+        // Edges the interface keeps clear of, as a phone's notch and rounded
+        // corners would ask: left, top, right, bottom, window pixels. Natively
+        // the only source of a safe area; on the web the page's
+        // env(safe-area-inset-*) is used instead.
+        Vec4 safeInsets{0.0f};
     };
 
     Window() = default;
@@ -32,7 +39,8 @@ public:
     void SwapBuffers();
     // Reads the drawable size (framebuffer pixels, which exceed the window
     // size on high-density screens; on the web, the canvas's CSS size times
-    // the device pixel ratio) and hands it to Screen::Set.
+    // the device pixel ratio) and the safe area within it, and hands them to
+    // Screen::Set.
     void UpdateScreen();
     int framebufferWidth() const { return fbWidth; }
     int framebufferHeight() const { return fbHeight; }
@@ -42,6 +50,7 @@ private:
     GLFWwindow* window = nullptr;
     int fbWidth = 1;
     int fbHeight = 1;
+    Vec4 safeInsets{0.0f};
 };
 
 }  // namespace droplet

@@ -20,6 +20,7 @@
 #include "platform/app/FramePacer.h"
 #include "platform/backend/Window.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/GlRenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -49,6 +50,10 @@ struct RunState {
 
 void PrintStats(const RunState& s) {
     std::printf("%s\n", s.renderer->StatsText().c_str());
+    Vec4 safe = Screen::safeArea();
+    std::printf("screen %d x %d, safe area %.0f %.0f %.0f %.0f\n", Screen::width(), Screen::height(),
+                static_cast<double>(safe.x), static_cast<double>(safe.y), static_cast<double>(safe.z),
+                static_cast<double>(safe.w));
 #ifndef NDEBUG
     std::printf("GL errors %d\n", s.device->errorCount());
 #endif
@@ -116,6 +121,7 @@ int Start(RunState& s) {
     Window::Settings settings;
     settings.width = s.run.width;
     settings.height = s.run.height;
+    settings.safeInsets = s.run.safeInsets;
     if (!s.window.Open(settings)) return 1;
 #ifdef __EMSCRIPTEN__
     AttachWebInput("#canvas");

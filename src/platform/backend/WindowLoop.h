@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Math.h"
+
 namespace droplet {
 
 class World;
@@ -16,6 +18,7 @@ struct WindowRun {
     int frames = -1;         // stop after this many frames; -1: until the window closes
     std::string screenshot;  // write the last frame here as PNG
     bool stats = false;      // print draw calls and triangles per frame at the end
+    Vec4 safeInsets{0.0f};   // window edges kept clear (Window::Settings::safeInsets)
     // Loads the first scene into the new world (after the window exists,
     // so Screen holds the real size); returns 0 or an exit code.
     std::function<int(World&)> boot;

@@ -11,6 +11,14 @@ void Screen::Set(int width, int height, float dotsPerInchValue, Vec4 safeArea) {
     safe = (safeArea.z > 0 && safeArea.w > 0) ? safeArea : Vec4(0, 0, static_cast<float>(w), static_cast<float>(h));
 }
 
+Vec4 Screen::InsetArea(int width, int height, Vec4 insets) {
+    Vec4 in = glm::max(insets, Vec4(0.0f));
+    float w = static_cast<float>(width) - in.x - in.z;
+    float h = static_cast<float>(height) - in.y - in.w;
+    if (w < 1.0f || h < 1.0f) return Vec4(0.0f);
+    return Vec4(in.x, in.w, w, h);
+}
+
 Vec2 Screen::PixelsFromTopLeft(Vec2 point, Vec2 viewSize) {
     float sx = viewSize.x > 0 ? static_cast<float>(w) / viewSize.x : 1.0f;
     float sy = viewSize.y > 0 ? static_cast<float>(h) / viewSize.y : 1.0f;

@@ -22,6 +22,12 @@ public:
     static void Set(int width, int height, float dpi, Vec4 safeArea = Vec4(0.0f));
     static void SetNativeSize(Vec2 size) { native = size; }
 
+    // The safe area of a width x height screen that insets (left, top,
+    // right, bottom, pixels; negatives count as 0) keep clear of, as
+    // safeArea() gives it; zero size (the whole screen) when they leave
+    // nothing.
+    static Vec4 InsetArea(int width, int height, Vec4 insets);
+
     // A point measured from the top-left corner of a view of viewSize
     // (window coordinates or CSS pixels, which on dense displays are larger
     // than pixels) as screen pixels, origin bottom-left. Input backends use it.

@@ -1,7 +1,6 @@
 #include "platform/prefs/FilePrefsStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace droplet {
@@ -109,18 +109,6 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Creates `folder` and its parents. Returns 0 or the errno.
-int MakeFolders(const std::string& folder) {
-    for (size_t i = 1; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '/') continue;
-        std::string part = folder.substr(0, i);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    }
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) return errno;
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
-
 int WriteAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
@@ -142,29 +130,7 @@ FilePrefsStore::FilePrefsStore(std::string folderPath) : folder(std::move(folder
     tempPath = prefix + TEMP_NAME;
 }
 
-std::string FilePrefsStore::DefaultFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (dataHome && dataHome[0] == '/') {
-        base = dataHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !home[0]) {
-            const passwd* user = ::getpwuid(::getuid());
-            home = user && user->pw_dir && user->pw_dir[0] ? user->pw_dir : nullptr;
-        }
-        // Without any home, the working folder is all there is.
-        if (home) {
-            base = home;
-            if (base.back() != '/') base += '/';
-            base += ".local/share";
-        } else {
-            base = ".";
-        }
-    }
-    if (base.back() != '/') base += '/';
-    return base + "droplet-run/";
-}
+std::string FilePrefsStore::DefaultFolder() { return Files::UserFolder("XDG_DATA_HOME", ".local/share"); }
 
 PrefsValues FilePrefsStore::Load() {
     std::string text, problem;
@@ -203,7 +169,7 @@ bool FilePrefsStore::Save(const PrefsValues& values) {
     std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
     if (!folder.empty())
-        if (int error = MakeFolders(folder)) return fail("creating the folder " + folder, error);
+        if (int error = Files::MakeFolders(folder)) return fail("creating the folder " + folder, error);
 
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("opening " + tempPath, errno);

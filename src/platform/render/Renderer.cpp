@@ -258,12 +258,22 @@ void Renderer::DrawText(World& world, const CameraFrame& frame) {
         font->Layout(t.text, Font::BAKE_SIZE, t.alignment, 0.0f, quads);
         float s = t.characterSize / font->LineHeight(Font::BAKE_SIZE);
         const Mat4& m = t.transform().localToWorld();
-        uint8_t color[4];
-        ToBytes(t.color, color);
-        auto at = [&](float x, float y) { return Vec3(m * Vec4(x * s, y * s, 0.0f, 1.0f)); };
-        for (const GlyphQuad& q : quads)
-            AddQuad(vertices, indices, at(q.min.x, q.min.y), at(q.min.x, q.max.y), at(q.max.x, q.max.y),
-                    at(q.max.x, q.min.y), q.uvMin, q.uvMax, color);
+        auto glyphs = [&](const Color& c, Vec2 shift) {
+            uint8_t color[4];
+            ToBytes(c, color);
+            auto at = [&](float x, float y) { return Vec3(m * Vec4(x * s + shift.x, y * s + shift.y, 0.0f, 1.0f)); };
+            for (const GlyphQuad& q : quads)
+                AddQuad(vertices, indices, at(q.min.x, q.min.y), at(q.min.x, q.max.y), at(q.max.x, q.max.y),
+                        at(q.max.x, q.min.y), q.uvMin, q.uvMax, color);
+        };
+        constexpr float D = 0.70710678f;  // the diagonals' share of each axis
+        const Vec2 around[8] = {{1, 0}, {D, D}, {0, 1}, {-D, D}, {-1, 0}, {-D, -D}, {0, -1}, {D, -D}};
+        const float bold = std::max(t.boldness, 0.0f);
+        if (t.outlineWidth > 0.0f && t.outlineColor.a > 0.0f)
+            for (Vec2 direction : around) glyphs(t.outlineColor, direction * (bold + t.outlineWidth));
+        if (bold > 0.0f)
+            for (Vec2 direction : around) glyphs(t.color, direction * bold);
+        glyphs(t.color, Vec2(0.0f));
     });
     if (indices.empty()) return;
     device.DrawDynamic(DynamicKind::WorldText, std::string(), frame.viewProjection, vertices, indices);
@@ -339,13 +349,11 @@ void Renderer::DrawUi(int width, int height) {
                               color);
                 continue;
             }
-            // Nine slices: corners keep their shape, sized to the quad's
-            // shorter side in the proportion of the sprite.
+            // Nine slices: the corners keep their shape and one size on
+            // every quad, so that cards, headers and buttons match.
             Vec2 size = q.max - q.min;
-            float shortSide = std::min(size.x, size.y);
-            float corner = std::min(shortSide * static_cast<float>(s->border) /
-                                        static_cast<float>(std::min(s->width, s->height)),
-                                    shortSide * 0.5f);
+            float corner = std::min(static_cast<float>(s->border) * std::max(q.borderScale, 0.0f),
+                                    std::min(size.x, size.y) * 0.5f);
             Vec2 uvBorder = span * Vec2(static_cast<float>(s->border) / static_cast<float>(s->width),
                                         static_cast<float>(s->border) / static_cast<float>(s->height));
             float xs[4] = {q.min.x, q.min.x + corner, q.max.x - corner, q.max.x};

@@ -19,6 +19,9 @@ struct UiQuad {
     std::string sprite;   // procedural sprite name; empty = plain colour
     Vec2 uvMin{0, 0};     // part of the sprite to show (fill amounts)
     Vec2 uvMax{1, 1};
+    // Screen pixels per texel of a nine-sliced sprite's border: its corners
+    // keep one size whatever the quad's size (at most half its shorter side).
+    float borderScale = 1.0f;
 };
 
 enum class TextAlign { Left, Center, Right };

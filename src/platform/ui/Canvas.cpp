@@ -27,18 +27,32 @@ bool Canvas::IsRoot() const {
     return true;
 }
 
-float Canvas::ScaleFor(Vec2 screenSize, Vec2 referenceSize, float match) {
+namespace {
+
+// Screen over reference, per axis, with sizes below one pixel as one.
+Vec2 Ratios(Vec2 size, Vec2 referenceSize) {
     float refW = referenceSize.x > 0 ? referenceSize.x : 1.0f;
     float refH = referenceSize.y > 0 ? referenceSize.y : 1.0f;
-    float w = std::max(screenSize.x, 1.0f);
-    float h = std::max(screenSize.y, 1.0f);
+    return Vec2(std::max(size.x, 1.0f) / refW, std::max(size.y, 1.0f) / refH);
+}
+
+}  // namespace
+
+float Canvas::ScaleFor(Vec2 screenSize, Vec2 referenceSize, float match) {
+    Vec2 ratio = Ratios(screenSize, referenceSize);
     float m = std::clamp(std::isfinite(match) ? match : 0.5f, 0.0f, 1.0f);
-    float logW = std::log2(w / refW);
-    float logH = std::log2(h / refH);
+    float logW = std::log2(ratio.x);
+    float logH = std::log2(ratio.y);
     return std::exp2(logW + (logH - logW) * m);
 }
 
+float Canvas::ExpandScaleFor(Vec2 safeSize, Vec2 referenceSize) {
+    Vec2 ratio = Ratios(safeSize, referenceSize);
+    return std::min(ratio.x, ratio.y);
+}
+
 float Canvas::scaleFactor() const {
+    if (screenMatchMode == ScreenMatchMode::Expand) return ExpandScaleFor(rect().size(), referenceResolution);
     return ScaleFor(Vec2(Screen::width(), Screen::height()), referenceResolution, matchWidthOrHeight);
 }
 
@@ -58,8 +72,14 @@ std::vector<Canvas*> Canvas::Sorted(const World& world) {
     return out;
 }
 
+void Bind(ReflectEnum<Canvas::ScreenMatchMode>& type) {
+    DROPLET_VALUE(MatchWidthOrHeight);
+    DROPLET_VALUE(Expand);
+}
+
 void Canvas::Bind(Reflect<Canvas>& type) {
     DROPLET_FIELD(referenceResolution);
+    DROPLET_FIELD(screenMatchMode);
     DROPLET_FIELD(matchWidthOrHeight);
     DROPLET_FIELD(fitSafeArea);
     DROPLET_FIELD(sortOrder);

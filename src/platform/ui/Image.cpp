@@ -7,13 +7,15 @@
 
 namespace droplet {
 
-void Image::AppendDrawItems(const UiRect& rect, Vec2, const Color& finalColor, UiDrawList& out) const {
+void Image::AppendDrawItems(const UiRect& rect, Vec2 scale, const Color& finalColor, UiDrawList& out) const {
     UiDrawItem item;
     item.kind = UiDrawItem::Kind::Quad;
     item.quad.min = rect.min;
     item.quad.max = rect.max;
     item.quad.color = finalColor;
     item.quad.sprite = sprite;
+    // A sprite texel is a reference pixel: corners scale with the canvas.
+    item.quad.borderScale = std::min(scale.x, scale.y);
     if (type == Type::Filled) {
         float fill = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f;
         item.quad.max.x = rect.min.x + rect.width() * fill;

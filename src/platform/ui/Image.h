@@ -9,8 +9,10 @@ template <class E>
 class ReflectEnum;
 
 // A coloured rectangle, optionally showing a procedural sprite (by name;
-// empty = plain colour). A Filled image shows the left fillAmount (0..1,
-// clamped) of its rectangle and of its sprite: bars and timers.
+// empty = plain colour). A nine-sliced sprite's border texels are reference
+// pixels: its corners have one size on every image of a canvas. A Filled
+// image shows the left fillAmount (0..1, clamped) of its rectangle and of
+// its sprite (stretched, not sliced): bars and timers.
 class Image : public Graphic {
 public:
     // What scene files and the driver see of it (see Reflect.h).

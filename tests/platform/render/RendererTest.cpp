@@ -244,6 +244,76 @@ TEST_F(RendererTest, TheInterfaceIsOneDrawOnTopDroppedAfterTheFrame) {
     EXPECT_EQ(renderer.lastFrame().drawCalls, 2) << "a list is drawn in one frame only";
 }
 
+// A card, the header across its top and a button: their nine-sliced
+// corners are the sprite's 16-texel border at the quad's border scale,
+// whatever each quad's size, and at most half of a quad's shorter side.
+TEST_F(RendererTest, NineSliceCornersHaveOneSizeOnEveryQuad) {
+    AddCamera();
+    struct Case {
+        const char* name;
+        Vec2 size;
+        float borderScale;
+        float corner;
+        size_t slices;
+    };
+    const Case cases[] = {
+        {"card", {820, 900}, 1.0f, 16.0f, 9},
+        {"header", {820, 190}, 1.0f, 16.0f, 9},
+        {"card on a small screen", {410, 450}, 0.5f, 8.0f, 9},
+        {"thin bar", {230, 20}, 1.0f, 10.0f, 6},  // no middle row left
+    };
+    for (const Case& c : cases) {
+        UiDrawList ui;
+        UiDrawItem quad;
+        quad.quad.min = Vec2(100, 100);
+        quad.quad.max = quad.quad.min + c.size;
+        quad.quad.sprite = "rounded";
+        quad.quad.borderScale = c.borderScale;
+        ui.items.push_back(quad);
+        renderer.SubmitUi(ui);
+        Draw();
+        ASSERT_EQ(device.calls.back().dynamic, DynamicKind::Ui) << c.name;
+        const auto& vs = device.calls.back().vertices;
+        ASSERT_EQ(vs.size(), c.slices * 4u) << c.name;
+        // The bottom-left slice, then the top-right one (last).
+        const Vec3 first = vs[2].position, lastMin = vs[vs.size() - 4].position;
+        EXPECT_NEAR(first.x - 100, c.corner, 1e-3f) << c.name << ": bottom-left corner width";
+        EXPECT_NEAR(first.y - 100, c.corner, 1e-3f) << c.name << ": bottom-left corner height";
+        EXPECT_NEAR(100 + c.size.x - lastMin.x, c.corner, 1e-3f) << c.name << ": top-right corner width";
+        EXPECT_NEAR(100 + c.size.y - lastMin.y, c.corner, 1e-3f) << c.name << ": top-right corner height";
+    }
+}
+
+// Bold text thickens each stroke with eight shifted copies; an outline is
+// eight more copies in its own colour, drawn first so that it lies behind.
+TEST_F(RendererTest, OutlinedBoldWorldTextDrawsItsOutlineBehindIt) {
+    AddCamera();
+    GameObject* o = world().CreateGameObject("Banner");
+    o->transform().SetPosition(Vec3(0, 2, 10));
+    auto* text = o->AddComponent<TextMesh>();
+    text->text = "GO";
+    Draw();
+    ASSERT_EQ(device.calls.back().dynamic, DynamicKind::WorldText);
+    const size_t plain = device.calls.back().vertices.size();
+    ASSERT_EQ(plain, 2u * 4u);
+
+    text->color = Color{1, 1, 1, 1};
+    text->outlineColor = Color{0, 0, 1, 1};
+    text->outlineWidth = 0.05f;
+    text->boldness = 0.03f;
+    Draw();
+    const auto& vs = device.calls.back().vertices;
+    ASSERT_EQ(vs.size(), plain * 17) << "eight outline copies, eight bold copies, the text";
+    auto blue = [](const DynamicVertex& v) { return v.color[2] == 255 && v.color[0] == 0; };
+    for (size_t i = 0; i < plain * 8; ++i) ASSERT_TRUE(blue(vs[i])) << "vertex " << i << " is the outline's";
+    for (size_t i = plain * 8; i < vs.size(); ++i) ASSERT_FALSE(blue(vs[i])) << "vertex " << i << " is the text's";
+    // The outline reaches outlineWidth beyond the bold strokes.
+    float plainRight = -1e9f, outlineRight = -1e9f;
+    for (size_t i = vs.size() - plain; i < vs.size(); ++i) plainRight = std::max(plainRight, vs[i].position.x);
+    for (size_t i = 0; i < plain * 8; ++i) outlineRight = std::max(outlineRight, vs[i].position.x);
+    EXPECT_NEAR(outlineRight - plainRight, 0.08f, 1e-4f);
+}
+
 TEST_F(RendererTest, AttachDrawingPutsTheInterfaceOnTopOfEveryFrame) {
     AddCamera();
     Row(1);

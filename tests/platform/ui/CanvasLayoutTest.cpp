@@ -55,6 +55,54 @@ TEST(CanvasScaleTest, BlendsWidthAndHeightRatiosInLogSpace) {
             << c.screen.x << " x " << c.screen.y << " match " << c.match;
 }
 
+// Expand matches the width on screens narrower than the reference and the
+// height on wider ones: the reference rectangle always fits the safe area,
+// exactly along one side.
+TEST(CanvasScaleTest, ExpandFitsTheReferenceRectangleInTheSafeArea) {
+    const Vec2 ref(1080, 1920);
+    const ScaleCase cases[] = {
+        {{1080, 1920}, 0, 1.0f},
+        {{1080, 2340}, 0, 1.0f},             // taller: the width decides
+        {{1080, 2130}, 0, 1.0f},             // a notched phone's safe area
+        {{1536, 2048}, 0, 2048.0f / 1920},   // 3:4, wider: the height decides
+        {{1920, 1080}, 0, 1080.0f / 1920},   // landscape
+        {{2400, 1080}, 0, 1080.0f / 1920},
+        {{540, 960}, 0, 0.5f},
+        {{0, 0}, 0, 1.0f / 1920},            // no size counts as one pixel
+    };
+    for (const ScaleCase& c : cases) {
+        const float s = Canvas::ExpandScaleFor(c.screen, ref);
+        EXPECT_NEAR(s, c.expected, c.expected * 1e-4f) << c.screen.x << " x " << c.screen.y;
+        const Vec2 room = glm::max(c.screen, Vec2(1)) / s;
+        EXPECT_GE(room.x, ref.x - 0.01f) << c.screen.x << " x " << c.screen.y;
+        EXPECT_GE(room.y, ref.y - 0.01f) << c.screen.x << " x " << c.screen.y;
+        EXPECT_TRUE(std::fabs(room.x - ref.x) < 0.01f || std::fabs(room.y - ref.y) < 0.01f);
+    }
+}
+
+TEST(ScreenInsetAreaTest, InsetsBecomeTheSafeRectangleFromTheBottomLeft) {
+    struct Case {
+        int width, height;
+        Vec4 insets;  // left, top, right, bottom
+        Vec4 area;    // x, y, width, height
+    };
+    const Case cases[] = {
+        {1080, 2340, Vec4(0, 110, 0, 60), Vec4(0, 60, 1080, 2170)},
+        {2400, 1080, Vec4(120, 0, 40, 50), Vec4(120, 50, 2240, 1030)},
+        {1080, 1920, Vec4(0), Vec4(0, 0, 1080, 1920)},
+        {1080, 1920, Vec4(-5, 10, -5, 0), Vec4(0, 0, 1080, 1910)},  // negatives count as 0
+        {100, 100, Vec4(60, 0, 60, 0), Vec4(0)},                     // nothing left: the whole screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Screen::InsetArea(c.width, c.height, c.insets), c.area) << c.width << " x " << c.height;
+        Screen::Set(c.width, c.height, 440.0f, Screen::InsetArea(c.width, c.height, c.insets));
+        if (c.area.z == 0) {
+            EXPECT_EQ(Screen::safeArea(), Vec4(0, 0, c.width, c.height));
+        }
+    }
+    Screen::Set(1080, 1920, 440.0f);
+}
+
 // One interface laid out on screens of several shapes: each element must
 // keep to its anchors inside the safe area, scaled by the canvas factor.
 class CanvasLayoutTest : public test::UiFixture {
@@ -113,6 +161,22 @@ TEST_F(CanvasLayoutTest, AnchoredElementsKeepToTheSafeAreaOnEveryScreen) {
             ExpectInside(r, safe, at + rt->name() + " inside the safe area");
         }
     }
+}
+
+TEST_F(CanvasLayoutTest, AnExpandingCanvasScalesToTheSafeArea) {
+    canvasComponent->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    // A landscape phone with a notch on the left: the height decides, and
+    // the elements keep to the safe area.
+    Screen::Set(2400, 1080, 440.0f, Vec4(120, 0, 2280, 1080));
+    const float s = 1080.0f / 1920.0f;
+    EXPECT_NEAR(canvasComponent->scaleFactor(), s, 1e-5f);
+    ExpectRect(topLeft->screenRect(), {120 + 20 * s, 1080 - 130 * s}, {120 + 220 * s, 1080 - 30 * s}, "top left");
+    ExpectRect(centre->screenRect(), Vec2(120 + 1140, 540) - Vec2(150 * s), Vec2(120 + 1140, 540) + Vec2(150 * s),
+               "centre");
+    // A notched tall phone: the safe area's width decides.
+    Screen::Set(1080, 2340, 440.0f, Vec4(0, 60, 1080, 2170));
+    EXPECT_NEAR(canvasComponent->scaleFactor(), 1.0f, 1e-5f);
+    ExpectRect(topRight->screenRect(), {860, 2230 - 130}, {1060, 2230 - 30}, "top right");
 }
 
 TEST_F(CanvasLayoutTest, WithoutFitSafeAreaTheCanvasIsTheWholeScreen) {
