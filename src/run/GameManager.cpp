@@ -197,6 +197,10 @@ void GameManager::OnWin() {
     SetTrigger(winMenuAnim, "Dead");
 }
 
+void GameManager::ActivatePlayerShield(float) {}
+
+void GameManager::ActivateSuperPower(float) {}
+
 Routine GameManager::EndGameResults(float score) {
     SetLabel(winWaterText, "0");
     co_await WaitForSeconds{WIN_COUNT_DELAY};

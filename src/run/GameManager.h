@@ -98,6 +98,10 @@ public:
     void OnDeath();
     // Ends the run as won (through CheckLevelWin).
     void OnWin();
+    // The shield and super-power pickups start their power for mtime
+    // seconds of unpaused play.
+    void ActivatePlayerShield(float mtime);
+    void ActivateSuperPower(float mtime);
     // Refreshes the water-ball label from ballScore.
     void UpdateScore();
     // Wins when the target is reached and the level is not paused.
