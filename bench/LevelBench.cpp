@@ -18,8 +18,6 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 constexpr int LEVEL = 1;
 constexpr int HAZARD_LEVEL = 2;
-// A fracture is copied every this many frames: its pieces fly for 2.5 s.
-constexpr int EXPLOSION_FRAMES = 150;
 constexpr int PLAYER_LAYER = 8;
 constexpr int HAZARD_LAYERS[] = {9, 10};
 
@@ -71,8 +69,9 @@ BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repet
 
 // The same for level 2: holes, sliding walls and rolling fire balls in
 // motion, the power-up spawner placing pickups and holes ahead, and a
-// clay fracture always in flight (a copy of the motor's fracture template
-// ahead of the player every 2.5 s, copied outside the timing).
+// clay fracture always in flight: a copy of the motor's fracture template
+// ahead of the player each time the last one's pieces are gone (copied
+// outside the timing).
 void BM_HazardLevelFrame(benchmark::State& state) {
     PrepareGame();
     LogCapture quiet;
@@ -81,13 +80,16 @@ void BM_HazardLevelFrame(benchmark::State& state) {
         state.SkipWithError("level 2 did not load");
         return;
     }
-    int frame = 0;
+    Ref<GameObject> piece;
     for (auto _ : state) {
-        if (frame++ % EXPLOSION_FRAMES == 0) {
+        if (!piece) {
             state.PauseTiming();
             const PlayerMotor* motor = PlayerMotor::Instance.Get();
-            if (GameObject* fracture = motor ? motor->fractalPrefap.Get() : nullptr)
-                world->Instantiate(*fracture, motor->transform().position() + Vec3(0, 0.5f, 4), Quat(1, 0, 0, 0));
+            if (GameObject* fracture = motor ? motor->fractalPrefap.Get() : nullptr) {
+                GameObject* copy =
+                    world->Instantiate(*fracture, motor->transform().position() + Vec3(0, 0.5f, 4), Quat(1, 0, 0, 0));
+                if (Transform* first = copy->transform().GetChild(0)) piece = &first->gameObject();
+            }
             state.ResumeTiming();
         }
         world->Step(DT);

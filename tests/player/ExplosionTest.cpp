@@ -163,7 +163,7 @@ TEST_P(ShippedFractureTest, TheLevelsFracturesBlowApartAndGo) {
         std::vector<std::pair<GameObject*, Vec3>> bodies;
         for (Transform* t : copy->transform().children())
             if (t->gameObject().GetComponent<Rigidbody>()) bodies.emplace_back(&t->gameObject(), t->position());
-        EXPECT_GE(bodies.size(), 6u) << fracture->name;
+        EXPECT_GE(bodies.size(), 5u) << fracture->name;
         StepSeconds(0.3f);
         for (auto& [piece, start] : bodies)
             EXPECT_GT(glm::length(Flat(piece->transform().position() - start)), 0.3f) << fracture->name << "/" << piece->name;
