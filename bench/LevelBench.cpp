@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/World.h"
+#include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 
 namespace droplet {
@@ -16,6 +17,7 @@ namespace {
 
 constexpr float DT = 1.0f / 60.0f;
 constexpr int LEVEL = 1;
+constexpr int HAZARD_LEVEL = 2;
 constexpr int PLAYER_LAYER = 8;
 constexpr int HAZARD_LAYERS[] = {9, 10};
 
@@ -27,12 +29,12 @@ void PrepareGame() {
     SynthesiseGameAudio();
 }
 
-// A fresh world running level 1, its first frame done. The player passes
+// A fresh world running a level, its first frame done. The player passes
 // through the hazards so that the run lasts until its countdown ends.
-std::unique_ptr<World> StartLevel() {
+std::unique_ptr<World> StartLevel(int level = LEVEL) {
     auto world = std::make_unique<World>(1);
     AttachEngineSystems(*world);
-    if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS) || !world->scenes.LoadSceneNow(LEVEL)) return nullptr;
+    if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS) || !world->scenes.LoadSceneNow(level)) return nullptr;
     for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, true);
     world->Step(DT);
     return world;
@@ -64,6 +66,45 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 // A fixed count, so that every repetition measures the same three runs.
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same for level 2: holes, sliding walls and rolling fire balls in
+// motion, the power-up spawner placing pickups and holes ahead, and a
+// clay fracture always in flight: a copy of the motor's fracture template
+// ahead of the player each time the last one's pieces are gone (copied
+// outside the timing).
+void BM_HazardLevelFrame(benchmark::State& state) {
+    PrepareGame();
+    LogCapture quiet;
+    std::unique_ptr<World> world = StartLevel(HAZARD_LEVEL);
+    if (!world) {
+        state.SkipWithError("level 2 did not load");
+        return;
+    }
+    Ref<GameObject> piece;
+    for (auto _ : state) {
+        if (!piece) {
+            state.PauseTiming();
+            const PlayerMotor* motor = PlayerMotor::Instance.Get();
+            if (GameObject* fracture = motor ? motor->fractalPrefap.Get() : nullptr) {
+                GameObject* copy =
+                    world->Instantiate(*fracture, motor->transform().position() + Vec3(0, 0.5f, 4), Quat(1, 0, 0, 0));
+                if (Transform* first = copy->transform().GetChild(0)) piece = &first->gameObject();
+            }
+            state.ResumeTiming();
+        }
+        world->Step(DT);
+        const GameManager* gm = GameManager::Instance.Get();
+        if (!gm || gm->IsDead) {
+            state.PauseTiming();
+            world.reset();
+            world = StartLevel(HAZARD_LEVEL);
+            state.ResumeTiming();
+            if (!world) break;
+        }
+    }
+    for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, false);
+}
+BENCHMARK(BM_HazardLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Loading level 1 into a fresh world: reading and parsing the file and its
 // prefabs, building the objects and waking them.

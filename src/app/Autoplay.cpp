@@ -4,19 +4,64 @@
 #include <array>
 #include <cmath>
 
+#include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "player/PlayerMotor.h"
+#include "run/GameManager.h"
+#include "track/HoleScript.h"
+#include "track/LeftAndRight.h"
+#include "track/LeftAndRightFireBall.h"
 #include "track/WaterBallCollision.h"
 
 namespace droplet {
 
 namespace {
 
+constexpr float NONE = 1e9f;
+
 // The lane (0..2) an x position is in.
 int LaneOf(float x) {
     int lane = static_cast<int>(std::lround(x / PlayerMotor::LANE_DISTANCE)) + 1;
     return lane < 0 ? 0 : (lane > 2 ? 2 : lane);
+}
+
+// A hazard that crosses the lanes: it may be in any of them on arrival.
+bool SideToSide(const GameObject& o) {
+    return o.GetComponentInParent<LeftAndRight>() || o.GetComponentInParent<LeftAndRightFireBall>();
+}
+
+// What lies ahead of the player within LOOK_AHEAD, per lane: the nearest
+// hazard (distance in z) and the water balls.
+struct Ahead {
+    std::array<float, 3> hazard{NONE, NONE, NONE};
+    std::array<float, 3> balls{0, 0, 0};
+};
+
+Ahead Look(World& world, const GameObject& player) {
+    Ahead a;
+    const float z = player.transform().position().z;
+    auto note = [&](const GameObject& o, bool everyLane) {
+        const Vec3 p = o.transform().position();
+        const float d = p.z - z;
+        if (!o.activeInHierarchy() || d <= -1.0f || d >= Autoplay::LOOK_AHEAD) return;
+        // Something the player's layer passes through (a shield) is no danger.
+        if (Physics::GetIgnoreLayerCollision(player.layer(), o.layer())) return;
+        for (int lane = 0; lane < 3; ++lane)
+            if (everyLane || lane == LaneOf(p.x)) a.hazard[lane] = std::min(a.hazard[lane], d);
+    };
+    const GameManager* gm = GameManager::Instance.Get();
+    const bool smashing = gm && gm->hasSuperPower;
+    if (!smashing)
+        for (const char* tag : {"obstacle", "Fire"})
+            for (GameObject* o : world.FindGameObjectsWithTag(tag)) note(*o, SideToSide(*o));
+    for (HoleScript* hole : world.FindObjectsOfType<HoleScript>()) note(hole->gameObject(), false);
+    for (WaterBallCollision* ball : world.FindObjectsOfType<WaterBallCollision>()) {
+        const Vec3 p = ball->transform().position();
+        const float d = p.z - z;
+        if (ball->gameObject().activeInHierarchy() && d > 0.0f && d < Autoplay::LOOK_AHEAD) a.balls[LaneOf(p.x)] += 1;
+    }
+    return a;
 }
 
 }  // namespace
@@ -29,58 +74,37 @@ void Autoplay::BeforeFrame(World& world) {
         }
         return;
     }
-    if (cooldown > 0) {
-        --cooldown;
-        return;
-    }
     GameObject* player = world.FindWithTag("Player");
     PlayerMotor* motor = player ? player->GetComponent<PlayerMotor>() : nullptr;
     if (!motor || !motor->isRunning) return;
-    const float z = player->transform().position().z;
-
-    // What each lane holds ahead: the nearest hazard and the balls.
-    constexpr float NONE = 1e9f;
-    std::array<float, 3> hazard{NONE, NONE, NONE};
-    std::array<float, 3> balls{0, 0, 0};
-    auto ahead = [&](const GameObject& o, float& lane) {
-        Vec3 p = o.transform().position();
-        lane = static_cast<float>(LaneOf(p.x));
-        return p.z - z;
-    };
-    for (const char* tag : {"obstacle", "Fire"})
-        for (GameObject* o : world.FindGameObjectsWithTag(tag)) {
-            float lane, d = ahead(*o, lane);
-            if (o->activeInHierarchy() && d > -1.0f && d < LOOK_AHEAD)
-                hazard[static_cast<size_t>(lane)] = std::min(hazard[static_cast<size_t>(lane)], d);
-        }
-    for (WaterBallCollision* ball : world.FindObjectsOfType<WaterBallCollision>()) {
-        float lane, d = ahead(ball->gameObject(), lane);
-        if (ball->gameObject().activeInHierarchy() && d > 0.0f && d < LOOK_AHEAD) balls[static_cast<size_t>(lane)] += 1;
-    }
+    const Ahead ahead = Look(world, *player);
+    const int lane = motor->desiredLane;
 
     // A lane is safe when its nearest hazard is further than the player
     // runs in about a second; among the lanes next door (or this one) take
     // the safest, then the one with more balls. Passing into a lane needs
     // a little room in it.
-    const int lane = motor->desiredLane;
     const float danger = motor->speed * 0.9f + 1.5f;
     auto value = [&](int l) {
         auto i = static_cast<size_t>(l);
-        float v = hazard[i] > danger ? 1000.0f : hazard[i] * 10.0f;
-        return v + balls[i] - (l == lane ? 0.0f : 0.5f);
+        float v = ahead.hazard[i] > danger ? 1000.0f : ahead.hazard[i] * 10.0f;
+        return v + ahead.balls[i] - (l == lane ? 0.0f : 0.5f);
     };
     int best = lane;
     for (int l = lane - 1; l <= lane + 1; l += 2)
-        if (l >= 0 && l <= 2 && hazard[static_cast<size_t>(l)] > 1.5f && value(l) > value(best)) best = l;
-
-    if (best == lane) {
-        // Boxed in: jump the hazard when it is just ahead.
-        const float d = hazard[static_cast<size_t>(lane)];
-        const float jumpAt = motor->speed * 0.3f + 0.8f;
-        if (d < jumpAt + 0.8f && d > jumpAt - 0.4f && motor->IsGrounded()) Press(KeyCode::UpArrow);
+        if (l >= 0 && l <= 2 && ahead.hazard[static_cast<size_t>(l)] > 1.5f && value(l) > value(best)) best = l;
+    if (cooldown > 0) --cooldown;
+    if (best != lane && cooldown == 0) {
+        Press(best > lane ? KeyCode::RightArrow : KeyCode::LeftArrow);
         return;
     }
-    Press(best > lane ? KeyCode::RightArrow : KeyCode::LeftArrow);
+
+    // Boxed in (a side-to-side hazard counts in every lane): jump. A jump
+    // that starts JUMP_LEAD seconds of running ahead of a wall, a fire ball
+    // or a hole is above it all the way past.
+    const float d = ahead.hazard[static_cast<size_t>(lane)];
+    const float jumpAt = motor->speed * JUMP_LEAD;
+    if (d <= jumpAt && d > jumpAt - 1.0f && motor->IsGrounded()) Press(KeyCode::UpArrow);
 }
 
 void Autoplay::Press(KeyCode key) {

@@ -1,13 +1,19 @@
 #include "app/SceneChecks.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "content/SoundSynth.h"
+#include "platform/core/Format.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/World.h"
+#include "player/ExplosionScript.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 #include "run/Timer.h"
 #include "services/AudioManager.h"
+#include "track/HoleScript.h"
+#include "track/PowerUpSpawningManager.h"
 #include "track/SceneGroundManager.h"
 #include "track/WaterBallSpawner.h"
 
@@ -27,6 +33,35 @@ const GameObject* Tagged(const World& world, const Scene& scene, const std::stri
     for (const auto& o : world.objects())
         if (&o->scene() == &scene && !o->IsDestroyed() && !o->hidden && o->tag == tag) return o.get();
     return nullptr;
+}
+
+// "Track/Chunk 2/Hole" from the root down, for messages.
+std::string PathOf(const GameObject& o) {
+    std::string path = o.name;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    return path;
+}
+
+bool HasTrigger(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->isTrigger) return true;
+    return false;
+}
+
+// Holes, movers' fracture templates and power-up spawners, templates
+// (prefab copies kept hidden) included.
+void CheckHazards(const World& world, const Scene& scene, const std::function<void(const std::string&)>& problem) {
+    for (const PowerUpSpawningManager* spawner : Components<PowerUpSpawningManager>(world, scene))
+        for (const std::string& p : spawner->Problems())
+            problem("PowerUpSpawningManager on '" + PathOf(spawner->gameObject()) + "': " + p);
+    for (const ExplosionScript* explosion : Components<ExplosionScript>(world, scene))
+        if (explosion->minForce > explosion->maxForce)
+            problem("ExplosionScript on '" + PathOf(explosion->gameObject()) + "': minForce " +
+                    Format::Plain(explosion->minForce) + " is above maxForce " + Format::Plain(explosion->maxForce));
+    for (const HoleScript* hole : Components<HoleScript>(world, scene))
+        if (!HasTrigger(hole->gameObject()))
+            problem("HoleScript on '" + PathOf(hole->gameObject()) +
+                    "': no trigger collider on its object; the player cannot fall in");
 }
 
 }  // namespace
@@ -67,6 +102,7 @@ void SceneChecks::Check(const World& world, const Scene& scene, const std::strin
                             "\"");
             }
     }
+    CheckHazards(world, scene, problem);
     for (const std::string& e : WaterBallSpawner::ValidateWaterBallGroups(world)) problem(e);
 }
 

@@ -12,7 +12,10 @@ class Scene;
 // object tagged "Player" with the player motor and one tagged "ground" with
 // the ground recycler, a target that is not negative, a countdown above
 // zero, every sound its components play (SoundSynth::Recipes) in the audio
-// manager's table, and water-ball groups with enough balls.
+// manager's table, and water-ball groups with enough balls; in any scene,
+// power-up spawners with templates, a player and a spawn interval above 0,
+// explosions whose minForce is not above maxForce, and holes with a trigger
+// volume on their own object (templates included).
 class SceneChecks {
 public:
     // Appends one message per problem, each naming the file.

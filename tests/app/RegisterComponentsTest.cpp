@@ -68,6 +68,12 @@ const StateCase STATE_CASES[] = {
      R"({"type": "AudioManager", "soundClips": [{"clipName": "water", "Volume": 0.5, "audioSource": null}]})",
      "level.json: /objects/0/components/0/soundClips/0/audioSource: SoundClips.audioSource is read-only: "
      "run-time state that the code sets; remove it from the file"},
+    {"a mover's current speed", R"({"type": "LeftAndRight", "speedMove": -5})",
+     "level.json: /objects/0/components/0/speedMove: LeftAndRight.speedMove is read-only: run-time state that "
+     "the code sets; remove it from the file"},
+    {"a super power already taken", R"({"type": "SuperPowerCollectable", "timeToEnd": 5, "menabled": true})",
+     "level.json: /objects/0/components/0/menabled: SuperPowerCollectable.menabled is read-only: run-time state "
+     "that the code sets; remove it from the file"},
 };
 
 TEST_F(GameFieldsTest, RunTimeStateInASceneFileIsRefusedWithTheFileAndThePath) {

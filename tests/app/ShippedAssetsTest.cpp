@@ -79,8 +79,11 @@ protected:
     Renderer renderer;
 };
 
+// The build list: the menu, the levels, then the two samples.
+constexpr int SAMPLE_RUN_INDEX = 3;
+
 TEST_F(ShippedDrawCallsTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
-    ASSERT_TRUE(LoadScene(2));
+    ASSERT_TRUE(LoadScene(SAMPLE_RUN_INDEX));
     StepSeconds(2.0f);
     const FrameStats& peak = renderer.peakFrame();
     EXPECT_GT(peak.objects, 10);
@@ -98,6 +101,20 @@ TEST_F(ShippedDrawCallsTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
 TEST_F(ShippedDrawCallsTest, TheFirstLevelStaysWithinTheDrawCallBudget) {
     ASSERT_TRUE(LoadScene(1));
     StepSeconds(8.0f);  // the wall in the middle lane ends the run after 5 s
+    const FrameStats& peak = renderer.peakFrame();
+    EXPECT_GT(peak.objects, 200);
+    EXPECT_LE(peak.drawCalls, 150);
+    EXPECT_LT(peak.meshBatches * 5, peak.objects) << "the level's pieces share meshes and materials";
+    EXPECT_FALSE(log().Contains("no mesh named"));
+    EXPECT_FALSE(log().Contains("no texture named"));
+    EXPECT_FALSE(log().Contains("not Found"));
+}
+
+// The second level with its hazards in play: holes, sliding walls and
+// rolling fire balls, and what the power-up spawner puts ahead (every 7 s).
+TEST_F(ShippedDrawCallsTest, TheSecondLevelStaysWithinTheDrawCallBudget) {
+    ASSERT_TRUE(LoadScene(2));
+    StepSeconds(8.0f);  // the hole in the middle lane ends the run after 4 s
     const FrameStats& peak = renderer.peakFrame();
     EXPECT_GT(peak.objects, 200);
     EXPECT_LE(peak.drawCalls, 150);

@@ -6,6 +6,7 @@
 #include "player/CameraControl.h"
 #include "player/CameraMotor.h"
 #include "player/CameraShake.h"
+#include "player/ExplosionScript.h"
 #include "player/FollowPlayer.h"
 #include "player/MobileInput.h"
 #include "player/PlayerMotor.h"
@@ -19,7 +20,13 @@
 #include "sample/Spinner.h"
 #include "services/AudioManager.h"
 #include "track/EnvironmentSpawner.h"
+#include "track/HoleScript.h"
+#include "track/LeftAndRight.h"
+#include "track/LeftAndRightFireBall.h"
+#include "track/PowerUpSpawningManager.h"
 #include "track/SceneGroundManager.h"
+#include "track/ShieldScript.h"
+#include "track/SuperPowerCollectable.h"
 #include "track/WaterBallCollision.h"
 #include "track/WaterBallSpawner.h"
 
@@ -42,12 +49,19 @@ void RegisterGameTypes() {
     RegisterType<CameraShake>("CameraShake");
     RegisterType<FollowPlayer>("FollowPlayer");
     RegisterType<CameraControl>("CameraControl");
+    RegisterType<ExplosionScript>("ExplosionScript");
 
     // Track.
     RegisterType<SceneGroundManager>("SceneGroundManager");
     RegisterType<EnvironmentSpawner>("EnvironmentSpawner");
     RegisterType<WaterBallSpawner>("WaterBallSpawner");
     RegisterType<WaterBallCollision>("WaterBallCollision");
+    RegisterType<HoleScript>("HoleScript");
+    RegisterType<LeftAndRight>("LeftAndRight");
+    RegisterType<LeftAndRightFireBall>("LeftAndRightFireBall");
+    RegisterType<PowerUpSpawningManager>("PowerUpSpawningManager");
+    RegisterType<ShieldScript>("ShieldScript");
+    RegisterType<SuperPowerCollectable>("SuperPowerCollectable");
 
     // Level run.
     RegisterType<Timer>("Timer");

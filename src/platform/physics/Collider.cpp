@@ -13,6 +13,11 @@ namespace droplet {
 
 namespace {
 float MaxAbs(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+bool SameShape(const PhysicsShape& a, const PhysicsShape& b) {
+    return a.type == b.type && a.centre == b.centre && a.rotation == b.rotation && a.halfExtents == b.halfExtents &&
+           a.radius == b.radius && a.halfHeight == b.halfHeight;
+}
 }  // namespace
 
 uint64_t Collider::UserData() const {
@@ -28,6 +33,7 @@ Collider* Collider::FromUserData(uint64_t userData) {
 void Collider::OnEnable() {
     ColliderDef def;
     def.shape = WorldShape();
+    syncedShape = def.shape;
     def.layer = static_cast<uint32_t>(gameObject().layer());
     def.isTrigger = isTrigger;
     def.userData = UserData();
@@ -55,7 +61,13 @@ void Collider::Sync() {
         syncedVersion = transform().version();
         syncedParams = ShapeParams();
         syncedCenter = center;
-        pw.SetShape(colliderId, WorldShape());
+        // A transform change that leaves the shape where it was (a sphere
+        // turning about its centre) is nothing for physics to redo.
+        const PhysicsShape shape = WorldShape();
+        if (!SameShape(shape, syncedShape)) {
+            syncedShape = shape;
+            pw.SetShape(colliderId, shape);
+        }
     }
     if (isTrigger != syncedTrigger) {
         syncedTrigger = isTrigger;

@@ -43,6 +43,7 @@ protected:
     uint32_t syncedVersion = 0;
     Vec4 syncedParams{0, 0, 0, 0};
     Vec3 syncedCenter{0, 0, 0};
+    PhysicsShape syncedShape;  // the world shape physics was last given
     bool syncedTrigger = false;
     int syncedLayer = 0;
 };

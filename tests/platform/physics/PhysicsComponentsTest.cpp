@@ -109,6 +109,41 @@ TEST_F(PhysicsComponentsTest, ChangingAColliderSizeReachesPhysics) {
     EXPECT_NEAR(hit->distance, 9.9f, 1e-3f);
 }
 
+// A turn reaches physics whenever it moves the shape: a long box turned a
+// quarter, and a sphere set off its object's centre swinging round. A
+// sphere turning about its own centre has nothing to redo (and still
+// answers where it is).
+TEST_F(PhysicsComponentsTest, TurnsThatMoveAShapeReachPhysics) {
+    GameObject* plank = Box("plank", {0, 1, 10}, {6, 1, 0.2f});
+    GameObject* swing = world().CreateGameObject("swing");
+    swing->transform().SetPosition({0, 1, 20});
+    auto* bob = swing->AddComponent<SphereCollider>();
+    bob->center = Vec3(2, 0, 0);
+    bob->radius = 0.3f;
+    GameObject* top = world().CreateGameObject("top");
+    top->transform().SetPosition({0, 1, 30});
+    top->AddComponent<SphereCollider>()->radius = 0.3f;
+    StepFrames(1);
+    const Vec3 down(0, -1, 0);
+    EXPECT_TRUE(Physics::Raycast(world(), {2.5f, 3, 10}, down, 5.0f));
+    EXPECT_FALSE(Physics::Raycast(world(), {0, 3, 12.5f}, down, 5.0f));
+    EXPECT_TRUE(Physics::Raycast(world(), {2, 3, 20}, down, 5.0f));
+
+    plank->transform().SetEulerAngles({0, 90, 0});
+    swing->transform().SetEulerAngles({0, 90, 0});  // the bob swings to z 18
+    top->transform().SetEulerAngles({0, 37, 0});
+    StepFrames(1);
+    EXPECT_FALSE(Physics::Raycast(world(), {2.5f, 3, 10}, down, 5.0f));
+    EXPECT_TRUE(Physics::Raycast(world(), {0, 3, 12.5f}, down, 5.0f));
+    EXPECT_FALSE(Physics::Raycast(world(), {2, 3, 20}, down, 5.0f));
+    EXPECT_TRUE(Physics::Raycast(world(), {0, 3, 18}, down, 5.0f));
+    EXPECT_TRUE(Physics::Raycast(world(), {0, 3, 30}, down, 5.0f));
+    top->transform().SetPosition({1, 1, 30});
+    StepFrames(1);
+    EXPECT_TRUE(Physics::Raycast(world(), {1, 3, 30}, down, 5.0f)) << "moved after a turn that changed nothing";
+    EXPECT_FALSE(Physics::Raycast(world(), {0.5f, 3, 30}, down, 5.0f));
+}
+
 TEST_F(PhysicsComponentsTest, TriggersTellBothSidesOncePerEntryAndOnLeaving) {
     Box("ground", {0, -0.5f, 50}, {10, 1, 120});
     GameObject* gate = Box("gate", {0, 1, 5}, {6, 2, 0.5f}, 0, true);
