@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,13 @@ namespace {
 constexpr int OK = 0;
 constexpr int FAILED = 1;
 constexpr int MALFORMED = 2;
+
+// A swipe's drag and the whole gesture, in seconds of game time.
+constexpr double SWIPE_DRAG = 3.0 / 60.0;
+constexpr double SWIPE_SECONDS = 5.0 / 60.0;
+// Times this close count as reached: frame times such as 0.0333333 add up
+// to a little less than the seconds they stand for.
+constexpr double CLOCK_SLACK = 1e-3;
 
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
@@ -104,7 +112,15 @@ void Driver::Steps(int frames) {
     for (int i = 0; i < frames; ++i) step();
 }
 
+void Driver::Seconds(double seconds) {
+    clock += seconds;
+    if (seconds <= 0) return;
+    step();
+    while (world.time.timeAsDouble() < clock - CLOCK_SLACK) step();
+}
+
 int Driver::Run(const std::string& script, const std::string& label) {
+    clock = world.time.timeAsDouble();
     std::istringstream lines(script);
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -155,12 +171,12 @@ int Driver::RunLine(const std::string& line, std::string& error) {
                     w[1] + "'";
             return MALFORMED;
         }
-        if (cmd == "step") {
-            Steps(static_cast<int>(n));
-        } else {
-            double end = world.time.timeAsDouble() + n - 1e-6;
-            while (world.time.timeAsDouble() < end) step();
+        if (cmd == "seconds") {
+            Seconds(n);
+            return OK;
         }
+        Steps(static_cast<int>(n));
+        clock = std::max(clock, world.time.timeAsDouble());
         return OK;
     }
     if (cmd == "press" || cmd == "drag" || cmd == "release") {
@@ -197,16 +213,25 @@ int Driver::RunLine(const std::string& line, std::string& error) {
             error = "unknown swipe direction '" + w[1] + "'";
             return MALFORMED;
         }
-        // A press at the centre, a drag of 150 pixels over 3 frames, a release.
+        // A press at the centre, a drag of 150 pixels over SWIPE_DRAG
+        // seconds (a frame for each 50 pixels at 60 frames per second), a
+        // release. However many frames that takes, the script's clock counts
+        // the gesture as SWIPE_SECONDS.
+        const double begin = clock;
         Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
         input->MouseDown(centre);
         Steps(1);
-        for (int i = 1; i <= 3; ++i) {
-            input->MouseMove(centre + dir * (50.0f * i));
+        const double pressed = world.time.timeAsDouble();
+        for (bool done = false; !done;) {
+            // How far the drag is at the end of the next frame.
+            const double t = (world.time.timeAsDouble() + world.time.deltaTime() - pressed) / SWIPE_DRAG;
+            done = t >= 1.0 - CLOCK_SLACK || world.time.deltaTime() <= 0.0f;
+            input->MouseMove(centre + dir * (150.0f * static_cast<float>(done ? 1.0 : t)));
             Steps(1);
         }
         input->MouseUp(centre + dir * 150.0f);
         Steps(1);
+        clock = std::max(clock, begin + SWIPE_SECONDS);
         return OK;
     }
     if (cmd == "key") {

@@ -48,6 +48,10 @@ public:
 private:
     int RunLine(const std::string& line, std::string& error);
     void Steps(int frames);
+    // Advances the script's clock by seconds and runs frames (at least one
+    // when seconds > 0) until the world has reached it, so the rounding to
+    // whole frames never adds up over a script.
+    void Seconds(double seconds);
 
     World& world;
     std::function<void()> step;
@@ -55,6 +59,9 @@ private:
     std::FILE* out;
     LogCapture log;
     size_t logShown = 0;
+    // The game time the script has asked for so far: `seconds` adds to it,
+    // a swipe counts as SWIPE_SECONDS, `step` brings it up to the world.
+    double clock = 0;
 };
 
 }  // namespace droplet

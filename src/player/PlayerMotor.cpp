@@ -1,5 +1,8 @@
 #include "player/PlayerMotor.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterController.h"
@@ -21,9 +24,12 @@ constexpr float GROUND_RAY_LIFT = 0.2f;
 constexpr float GROUND_RAY_LENGTH = 0.3f;
 // Vertical speed held while grounded, so the controller keeps touching the ground.
 constexpr float GROUNDED_VERTICAL_SPEED = -0.1f;
-// Extra pull of the world's gravity while falling, as a multiple per frame.
+// Extra pull of the world's gravity while falling, as a multiple per step.
 constexpr float FALL_BOOST = 20.0f;
 constexpr float SAME_VECTOR_SQUARED = 1e-10f;
+// Frames up to 1 % longer than a step still run as one step (a frame time
+// of 0.0166667 is one step, 0.0333333 two).
+constexpr float STEP_SLACK = 0.01f;
 }  // namespace
 
 void PlayerMotor::Awake() {
@@ -66,13 +72,6 @@ void PlayerMotor::PlayerReverseShrink() {
 
 void PlayerMotor::Update() {
     if (!isRunning || !contrller) return;
-    const float dt = world().time.deltaTime();
-
-    const float now = world().time.time();
-    if (speed < maxSpeed && now - speedIncreaseLastTick >= speedIncreaseTime) {
-        speedIncreaseLastTick = now;
-        speed += speedIncreaseAmount;
-    }
 
     // No swipe reader in the scene reads as no swipes.
     MobileInput* in = MobileInput::Instance.Get();
@@ -80,6 +79,24 @@ void PlayerMotor::Update() {
     const bool swipeDown = in && in->SwipeDown();
     if (in && in->SwipeLeft()) moveLnae(false);
     if (in && in->SwipeRight()) moveLnae(true);
+
+    // A frame longer than STEP_SECONDS runs as that many equal steps, so the
+    // lane easing, the jump arc, the fall boost and the turn come out as at
+    // 60 frames per second. A swipe acts in the first step.
+    const float dt = world().time.deltaTime();
+    const int steps = std::max(1, static_cast<int>(std::ceil(dt / STEP_SECONDS - STEP_SLACK)));
+    const float step = dt / static_cast<float>(steps);
+    for (int i = 0; i < steps && isRunning && contrller; ++i) {
+        const float now = world().time.time() - step * static_cast<float>(steps - 1 - i);
+        Advance(step, now, i == 0 && swipeUp, i == 0 && swipeDown);
+    }
+}
+
+void PlayerMotor::Advance(float dt, float now, bool swipeUp, bool swipeDown) {
+    if (speed < maxSpeed && now - speedIncreaseLastTick >= speedIncreaseTime) {
+        speedIncreaseLastTick = now;
+        speed += speedIncreaseAmount;
+    }
 
     float targetX = 0.0f;
     if (desiredLane == 0)
@@ -106,7 +123,7 @@ void PlayerMotor::Update() {
     Vec3 move(moveX, verticalVelocity, speed);
     if (contrller->velocity().y < 0.0f && !swipeUp) move.y += Physics::gravity(world()).y * dt * FALL_BOOST;
 
-    contrller->Move(move * dt);
+    contrller->Move(move * dt, dt);
     // A contact may have ended the player's object.
     if (!contrller) return;
 

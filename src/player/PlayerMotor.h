@@ -26,7 +26,10 @@ public:
     static inline Ref<PlayerMotor> Instance;
 
     static constexpr float LANE_DISTANCE = 3.0f;  // between lane centres along x
-    static constexpr float TURN_SPEED = 0.05f;    // body turn interpolation per frame
+    static constexpr float TURN_SPEED = 0.05f;    // body turn interpolation per step
+    // The longest step of the motor's motion: a longer frame is split into
+    // equal steps, so the run is the same at any frame rate.
+    static constexpr float STEP_SECONDS = 1.0f / 60.0f;
 
     // Particles & Effects.
     Ref<Animator> anim;                // replaced at Start by the object's own Animator
@@ -79,6 +82,9 @@ public:
     void Crash();
 
 private:
+    // One step of dt seconds ending at game time now: speed ramp, lane
+    // easing, vertical speed, the controller's move and the body's turn.
+    void Advance(float dt, float now, bool swipeUp, bool swipeDown);
     void PlaySound(const char* name) const;
     void Lift(const Vec3& motion);
     void Smash(GameObject& touched, const Ref<GameObject>& fracture, const Vec3& point, const Vec3& lift);

@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/StateHash.h"
+#include "platform/scene/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -29,8 +30,14 @@ void Timer::Start() {
 void Timer::HashState(StateHasher& hash) const { hash.Int(timeLeft); }
 
 Routine Timer::LoseTime() {
+    // Each tick is due a whole number of seconds after the start of the
+    // frame the countdown starts in (the frame of the run's first move): a
+    // frame time that does not divide a second makes a tick late, never the
+    // next one, and the ticks fall at the same times at any frame rate.
+    double due = world().time.timeAsDouble() - world().time.deltaTime();
     while (true) {
-        co_await WaitForSeconds{TICK_SECONDS};
+        due += TICK_SECONDS;
+        co_await WaitForSeconds{static_cast<float>(due - world().time.timeAsDouble())};
         if (!GameManager::PauseGameBool) --timeLeft;
         if (timeLeft <= 0) co_return;
     }

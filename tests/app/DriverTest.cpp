@@ -46,10 +46,10 @@ protected:
         o->AddComponent<Gauge>();
         Gauge::paused = false;
     }
-    // Runs a script; returns the exit code and fills output.
-    int Run(const std::string& script, DriverInput* input = nullptr) {
+    // Runs a script with frames of dt; returns the exit code and fills output.
+    int Run(const std::string& script, DriverInput* input = nullptr, float dt = DT) {
         std::FILE* f = std::tmpfile();
-        Driver d(world(), [this] { StepFrames(1); }, input, f);
+        Driver d(world(), [this, dt] { world().Step(dt); }, input, f);
         int rc = d.Run(script, "t.drive");
         std::rewind(f);
         output.clear();
@@ -160,6 +160,33 @@ TEST_F(DriverInputTest, ScriptedSwipesKeysAndDragsReachTheGamesSwipeReader) {
                   &input),
               0)
         << output;
+}
+
+// Game time in a script does not depend on the frame time: `seconds` runs
+// to the script's own clock, so whole frames never add up over many lines
+// (0.045 s does not divide 0.3 s; 0.0333333 s adds up to a little less than
+// a second in 30 frames), and a swipe counts as 5/60 s however many frames
+// its press, drag and release take. Each swipe still reaches the game once.
+TEST_F(DriverInputTest, SecondsAndSwipesKeepTheScriptsTimeAtAnyFrameTime) {
+    std::string script = "swipe left\n";
+    for (int i = 0; i < 10; ++i) script += "seconds 0.3\n";
+    script += "swipe right\nswipe up\nseconds 1\n"
+              "expect Type:TestSwipeCounter.left = 1\nexpect Type:TestSwipeCounter.right = 1\n"
+              "expect Type:TestSwipeCounter.up = 1\n";
+    for (float dt : {1.0f / 60.0f, 0.0333333f, 0.045f, 0.05f, 0.1f}) {
+        SCOPED_TRACE(dt);
+        ResetWorld();
+        InputSystem::Main().Reset();
+        SetUp();
+        const double start = world().time.timeAsDouble();
+        ASSERT_EQ(Run(script, &input, dt), 0) << output;
+        // Three swipes and four seconds on the clock; the last `seconds`
+        // ends on the first frame that reaches it.
+        const double clock = start + 3 * 5.0 / 60.0 + 4.0;
+        const double now = world().time.timeAsDouble();
+        EXPECT_GE(now, clock - 1e-3);
+        EXPECT_LT(now, clock + dt);
+    }
 }
 
 TEST_F(DriverInputTest, TouchesGoThroughWithTheirPhases) {

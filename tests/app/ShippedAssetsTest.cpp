@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
+#include "app/Commands.h"
 #include "content/RenderContent.h"
 #include "platform/anim/AnimFixture.h"
 #include "platform/app/Application.h"
@@ -23,7 +25,10 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiSystem.h"
+#include "run/GameManager.h"
 #include "support/HeadlessWorld.h"
+#include "track/WaterBallCollision.h"
+#include "track/WaterBallSpawner.h"
 
 namespace droplet::test {
 namespace {
@@ -122,6 +127,71 @@ TEST_F(ShippedDrawCallsTest, TheSecondLevelStaysWithinTheDrawCallBudget) {
     EXPECT_FALSE(log().Contains("no mesh named"));
     EXPECT_FALSE(log().Contains("no texture named"));
     EXPECT_FALSE(log().Contains("not Found"));
+}
+
+// ---------------------------------------------------------------- level 1's draws
+
+// Level 1 loaded with a seed. Its later water-ball rows draw whether and how
+// many balls they show from the world's generator, which --seed fixes; the
+// rows on the way to the target always show all their balls.
+class ShippedLevelDrawsTest : public HeadlessWorld {
+protected:
+    // One character per water ball of the level, in scene order: 1 shown, 0 hidden.
+    std::string Shown(uint32_t seed) {
+        ResetWorld(seed);
+        if (!LoadScene(1)) return "level 1 does not load";
+        std::string shown;
+        for (const auto& o : world().objects())
+            if (o->GetComponent<WaterBallCollision>()) shown += o->activeSelf() ? '1' : '0';
+        return shown;
+    }
+    // The state hash line a headless run of level 1 prints.
+    static std::string HeadlessHash(uint32_t seed) {
+        Options o;
+        o.headless = true;
+        o.scene = 1;
+        o.frames = 600;
+        o.seed = seed;
+        o.assets = DROPLET_TEST_ASSETS;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Commands::Headless(o), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const size_t at = out.find("state hash");
+        return at == std::string::npos ? out : out.substr(at);
+    }
+};
+
+TEST_F(ShippedLevelDrawsTest, TheSeedChoosesTheWaterBallsAndTheSameSeedTheSameOnes) {
+    const std::string one = Shown(1), seven = Shown(7), last = Shown(4294967295u);
+    ASSERT_GT(one.size(), 40u) << one;
+    EXPECT_EQ(Shown(1), one);
+    EXPECT_NE(one, seven);
+    EXPECT_NE(one, last);
+    EXPECT_NE(seven, last);
+}
+
+TEST_F(ShippedLevelDrawsTest, AHeadlessRunOfLevelOnePlaysItsSeed) {
+    const std::string one = HeadlessHash(1);
+    EXPECT_EQ(HeadlessHash(1), one);
+    EXPECT_NE(HeadlessHash(7), one);
+    EXPECT_NE(HeadlessHash(4294967295u), one);
+}
+
+// Whatever the seed, the rows that always show hold the level's target.
+TEST_F(ShippedLevelDrawsTest, TheRowsThatAlwaysShowHoldTheTarget) {
+    ResetWorld(1);
+    ASSERT_TRUE(LoadScene(1));
+    const GameManager* gm = world().FindObjectOfType<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    int always = 0, drawn = 0;
+    for (const WaterBallSpawner* row : world().FindObjectsOfType<WaterBallSpawner>()) {
+        if (row->forSpawnAll && row->chanceToSpawn >= 2.0f)
+            always += row->maxBalls - 1;
+        else
+            ++drawn;
+    }
+    EXPECT_GE(always, gm->ballsCollectedToWin);
+    EXPECT_GT(drawn, 0) << "no row of level 1 draws from the seed";
 }
 
 // ---------------------------------------------------------------- settings

@@ -201,6 +201,43 @@ TEST_F(PlayerMotorTest, FallingIsPulledHarderExceptInAFrameWithAnUpSwipe) {
     EXPECT_NEAR(pull(), boost, 1e-3f);
 }
 
+// A frame longer than a 60th of a second runs as 60 Hz steps, so a run
+// with a lane change, a speed step and a jump passes through the same
+// places at 30 and 20 frames a second as at 60: read every tenth of a second
+// (a whole number of frames at each rate), with the keys pressed at the
+// same game times.
+TEST_F(PlayerMotorTest, ALaneChangeAndAJumpFollowTheSamePathAtAnyFrameRate) {
+    auto run = [&](float dt) {
+        ResetInputWorld();
+        SetUp();
+        SetUpRun();
+        motor->speedIncreaseTime = 1.0f;
+        std::vector<Vec3> path;
+        for (int tenth = 0; tenth < 30; ++tenth) {
+            if (tenth == 2) input.Key(KeyCode::RightArrow, true);
+            if (tenth == 3) input.Key(KeyCode::RightArrow, false);
+            if (tenth == 12) input.Key(KeyCode::UpArrow, true);
+            if (tenth == 13) input.Key(KeyCode::UpArrow, false);
+            for (int i = std::lround(0.1f / dt); i > 0; --i) world().Step(dt);
+            path.push_back(PlayerPosition());
+        }
+        return path;
+    };
+    const std::vector<Vec3> reference = run(DT);
+    ASSERT_NEAR(reference[9].x, 2.5f, 0.5f) << "the lane change is under way";
+    ASSERT_GT(reference[16].y, 1.0f) << "the jump is in the air";
+    for (float dt : {1.0f / 30.0f, 0.05f}) {
+        SCOPED_TRACE(dt);
+        const std::vector<Vec3> path = run(dt);
+        for (size_t i = 0; i < path.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(path[i].x, reference[i].x, 1e-3f);
+            EXPECT_NEAR(path[i].y, reference[i].y, 1e-3f);
+            EXPECT_NEAR(path[i].z, reference[i].z, 1e-3f);
+        }
+    }
+}
+
 // With the constructor values: 4, 4.2, 4.4, ... one step every 2 s. Twenty
 // steps of 0.2 in 32-bit floats stay just under 8, so a twenty-first is
 // taken and the speed settles at about 8.2.

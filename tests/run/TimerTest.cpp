@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "run/RunFixture.h"
 
 namespace droplet::test {
@@ -40,6 +42,35 @@ TEST_F(TimerTest, TimeRunsOutAfterTwentySecondsAndEndsTheRun) {
     EXPECT_EQ(countdown->text, "Times Up") << "the label keeps it until the scene is left";
     EXPECT_EQ(timer->timeLeft, 0);
     EXPECT_EQ(deathAnimator->GetCurrentStateName(), "In");
+}
+
+// Each second is counted in the first frame that reaches it, from the start
+// of the frame the countdown starts in, whatever the frame time: 0.045 s
+// does not divide a second, and a tick late by part of a frame must not make
+// the next one later still.
+TEST_F(TimerTest, TicksFallOnWholeSecondsAtAnyFrameTime) {
+    for (float dt : {1.0f / 60.0f, 0.05f, 0.045f, 0.1f}) {
+        SCOPED_TRACE(dt);
+        ResetWorld();
+        SetUp();
+        BuildLevel({.seconds = 20});
+        std::vector<float> tickTimes;
+        int shown = timer->timeLeft;
+        while (!timer->timeUp && world().time.time() < 25.0f) {
+            world().Step(dt);
+            if (timer->timeLeft != shown) {
+                shown = timer->timeLeft;
+                tickTimes.push_back(world().time.time());
+            }
+        }
+        ASSERT_EQ(tickTimes.size(), 20u);
+        for (size_t i = 0; i < tickTimes.size(); ++i) {
+            const float second = static_cast<float>(i + 1);
+            EXPECT_GE(tickTimes[i], second - 1e-4f) << "tick " << i + 1;
+            EXPECT_LT(tickTimes[i], second + dt - 1e-4f) << "tick " << i + 1;
+        }
+        EXPECT_TRUE(timer->timeUp);
+    }
 }
 
 TEST_F(TimerTest, PauseOfAnyLengthLeavesTheNumberUnchanged) {

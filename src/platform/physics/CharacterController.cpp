@@ -54,14 +54,16 @@ void CharacterController::Sync() {
     }
 }
 
-CollisionFlags CharacterController::Move(const Vec3& motion) {
+CollisionFlags CharacterController::Move(const Vec3& motion) { return Move(motion, world().time.deltaTime()); }
+
+CollisionFlags CharacterController::Move(const Vec3& motion, float seconds) {
     if (controllerId.IsNull() || !isActiveAndEnabled()) {
         Log::Write("CharacterController.Move on '" + name() + "' while disabled: ignored");
         return COLLIDED_NONE;
     }
     Physics::SyncColliders(world());
     PhysicsWorld& pw = PhysicsScene::Of(world()).world;
-    MoveResult r = pw.Move(controllerId, motion, world().time.deltaTime());
+    MoveResult r = pw.Move(controllerId, motion, seconds);
     grounded = r.grounded;
     flags = r.flags;
     lastVelocity = r.velocity;

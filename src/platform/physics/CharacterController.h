@@ -41,10 +41,15 @@ public:
     // Moves by a world displacement this frame; returns the collision flags
     // (COLLIDED_SIDES / ABOVE / BELOW). Refused while disabled.
     CollisionFlags Move(const Vec3& motion);
+    // The same for a part of the frame that lasts `seconds` (a mover that
+    // splits a long frame into steps): velocity() is the displacement over
+    // those seconds.
+    CollisionFlags Move(const Vec3& motion, float seconds);
 
     bool isGrounded() const { return grounded; }
     CollisionFlags collisionFlags() const { return flags; }
-    // Last move's actual displacement divided by the frame time.
+    // Last move's actual displacement divided by the frame time (or by the
+    // seconds it was given).
     Vec3 velocity() const { return lastVelocity; }
     PhysicsShape WorldShape() const override;
     void Sync() override;

@@ -234,6 +234,24 @@ TEST_F(PhysicsComponentsTest, AnExplosionPushesPiecesByItsFalloffAndTheyComeToRe
     EXPECT_LT(near->transform().position().y, 0.3f);
 }
 
+// A mover that splits a long frame into steps gives each move its seconds;
+// the velocity is the distance actually moved over them (a wall shortens it).
+TEST_F(PhysicsComponentsTest, AMovesVelocityIsItsDisplacementOverTheFrameOrTheSecondsGiven) {
+    Box("wall", {0, 1, 1.2f}, {4, 2, 0.2f});
+    GameObject* p = world().CreateGameObject("player");
+    auto* cc = p->AddComponent<CharacterController>();
+    StepFrames(1);
+    cc->Move(Vec3(0.1f, 0, 0));
+    EXPECT_NEAR(cc->velocity().x, 0.1f / DT, 1e-3f);
+    cc->Move(Vec3(0.1f, 0, 0), 0.025f);
+    EXPECT_NEAR(cc->velocity().x, 4.0f, 1e-3f);
+    const float z = p->transform().position().z;
+    cc->Move(Vec3(0, 0, 1), 0.5f);  // stops short at the wall
+    const float moved = p->transform().position().z - z;
+    EXPECT_LT(moved, 0.6f);
+    EXPECT_NEAR(cc->velocity().z, moved / 0.5f, 1e-3f);
+}
+
 TEST_F(PhysicsComponentsTest, ANaNMoveIsRefusedWithOneLineAndNoNaNReachesTheTransform) {
     Box("ground", {0, -0.5f, 0}, {20, 1, 20});
     GameObject* p = world().CreateGameObject("player");
