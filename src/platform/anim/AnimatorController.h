@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,8 @@ struct AnimTrack {
 class AnimatorController {
 public:
     static constexpr int ANY_STATE = -1;
+    // Largest controller file, in bytes.
+    static constexpr size_t MAX_FILE_BYTES = size_t(1) << 20;
 
     // Builds a controller from text; fileLabel names the file in messages.
     // Every problem is appended to errors as "file: /json/path: message";

@@ -79,9 +79,10 @@ bool InputSystem::StartRecording(const std::string& path) {
     return true;
 }
 
-void InputSystem::StopRecording() {
-    if (recorder) recorder->Close();
+bool InputSystem::StopRecording() {
+    bool complete = !recorder || recorder->Close();
     recorder.reset();
+    return complete;
 }
 
 bool InputSystem::StartReplay(const std::string& path) {

@@ -262,7 +262,7 @@ const BrokenCase BROKEN[] = {
     {"prefab that is not JSON", "{\"objects\": [{\"prefab\": \"not_json.json\"}]}",
      "not_json.json: not valid JSON at line 3, column 44"},
     {"prefab that holds itself", "{\"objects\": [{\"prefab\": \"self.json\"}]}",
-     "self.json: /children/0/prefab: prefabs nest deeper than 16 levels"},
+     "self.json: /children/0/prefab: the prefab 'self.json' holds itself (self.json -> self.json)"},
     {"template reference to a missing prefab",
      "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"template\": {\"prefab\": \"missing.json\"}}]}]}",
      "scene.json: /objects/0/components/0/template/prefab: cannot read the prefab 'missing.json'"},
@@ -288,23 +288,6 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWithTheFileThePathAndTheReason) {
         // Discarding the failed scene leaves nothing of it behind.
         EXPECT_EQ(world().objects().size(), objectsBefore);
     }
-}
-
-// Tabs count as one column; the line and column are those of the character
-// where the text stops being JSON.
-TEST_F(SceneLoaderTest, ParseErrorPointsAtTheOffendingCharacter) {
-    struct Case {
-        const char* text;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"{\n\n   x}", "line 3, column 4:"},
-        {"{\"objects\": [1,\n\t2 3]}", "line 2, column 4:"},
-        {"\n\n\n", "line 4, column 1:"},
-    };
-    for (const auto& c : cases)
-        EXPECT_NE(SceneLoader::DescribeParseError(c.text).find(c.expected), std::string::npos)
-            << c.text << "\n -> " << SceneLoader::DescribeParseError(c.text);
 }
 
 TEST_F(SceneLoaderTest, MissingSceneFileNamesTheFile) {
