@@ -116,12 +116,20 @@ int AutoplayRun(World& world, const Options& opts) {
     return frames;
 }
 
-// Ends the recording; 0, or 1 (said on stderr) when it is incomplete.
-int FinishRecording(const Options& opts) {
-    if (InputSystem::Main().StopRecording()) return 0;
-    std::fprintf(stderr, "droplet: the recording %s is incomplete: some of it could not be written\n",
-                 opts.record.c_str());
-    return 1;
+// Ends the recording; 0, or 1 (said on stderr) when the recording is
+// incomplete or the replay was cut short by a bad line.
+int FinishInput(const Options& opts) {
+    int rc = 0;
+    if (!InputSystem::Main().StopRecording()) {
+        std::fprintf(stderr, "droplet: the recording %s is incomplete: some of it could not be written\n",
+                     opts.record.c_str());
+        rc = 1;
+    }
+    if (InputSystem::Main().replayCutShort()) {
+        std::fprintf(stderr, "droplet: the replay %s stopped early at a bad line (see the log)\n", opts.replay.c_str());
+        rc = 1;
+    }
+    return rc;
 }
 
 // Says once that frames will be shorter than --dt asks for.
@@ -154,7 +162,7 @@ int Commands::Headless(const Options& opts) {
     } else {
         for (int i = 0; i < frames; ++i) world.Step(opts.dt);
     }
-    int rc = FinishRecording(opts);
+    int rc = FinishInput(opts);
     PrintOutcome(world, frames);
     if (opts.stats) std::printf("%s\n", renderer.StatsText().c_str());
     return rc;
@@ -195,7 +203,7 @@ int Commands::Window(const Options& opts) {
         return Boot(world, opts, SoundOutput::Device);
     };
     run.finish = [&opts](World& world, int frames) {
-        int rc = FinishRecording(opts);
+        int rc = FinishInput(opts);
         PrintOutcome(world, frames);
         return rc;
     };

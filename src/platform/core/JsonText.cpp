@@ -129,8 +129,10 @@ std::string JsonText::DescribeParseError(std::string_view text) {
             ++column;
         }
     }
-    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-           (finder.what.empty() ? std::string("syntax error") : finder.what);
+    // The parser's reason quotes the token it stopped at, which may be long.
+    std::string reason = finder.what.empty() ? std::string("syntax error") : finder.what;
+    if (reason.size() > 3 * MAX_QUOTE) reason = reason.substr(0, 3 * MAX_QUOTE) + "...";
+    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
 }
 
 std::string JsonText::Quote(const Json& value) {

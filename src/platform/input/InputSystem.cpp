@@ -105,6 +105,8 @@ void InputSystem::StopReplay() { replay.reset(); }
 
 bool InputSystem::replaying() const { return replay && !replay->finished(); }
 
+bool InputSystem::replayCutShort() const { return replay && replay->stoppedEarly(); }
+
 void InputSystem::Reset() {
     current = InputFrame{};
     fingers.clear();

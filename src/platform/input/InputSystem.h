@@ -108,6 +108,8 @@ public:
     void StopReplay();
     // A replay is loaded and has events left to feed.
     bool replaying() const;
+    // A bad line cut the loaded replay short (it was logged).
+    bool replayCutShort() const;
 
     // Back to no input at all: snapshot, held state, queue, recording and
     // replay cleared. Device pollers stay. For tests and a fresh run.

@@ -39,6 +39,14 @@ TEST(JsonText, ParseErrorPointsAtTheOffendingCharacter) {
         EXPECT_EQ(error.rfind("not valid JSON at ", 0), 0u) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << "\n -> " << error;
     }
+    // The reason quotes the token where parsing stopped, cut short.
+    Json out;
+    std::string error;
+    EXPECT_FALSE(JsonText::Parse("[" + std::string(100000, '1') + "]", out, error));
+    EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 300u) << error;
+    EXPECT_FALSE(JsonText::Parse("[\"" + std::string(100000, 's') + "\x01\"]", out, error));
+    EXPECT_LT(error.size(), 300u) << error;
 }
 
 // A document at the limit parses; one level more is refused with the JSON
