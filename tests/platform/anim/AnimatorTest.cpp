@@ -491,6 +491,11 @@ TEST_F(AnimatorTest, ABadControllerIsReportedWithItsPlaceAndTheAnimatorDoesNothi
     const Row rows[] = {
         {"animators/bad/broken.json", "animators/bad/broken.json: not valid JSON at line"},
         {"animators/bad/absent.json", "animators/bad/absent.json: cannot read the animator controller"},
+        {"animators/bad/deep.json",
+         "animators/bad/deep.json: /states/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+         "0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than 64 arrays and objects"},
+        {"/dev/zero", "'/dev/zero' is not an animator controller's asset path: an absolute path"},
+        {"animators/../../animators/panel.json", "is not an animator controller's asset path: the path has a '..' segment"},
         {"animators/bad/unknown_parameter.json",
          "animators/bad/unknown_parameter.json: /transitions/0/conditions/0/parameter: unknown parameter 'Ghost'"},
         {"animators/bad/unknown_state.json",
