@@ -235,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"get Player.level", "a path starts with Tag:, Name:, Type: or Static:, got 'Player.level'"},
                       BadLine{"set Type:TestGauge.count many", "set: /: expected an integer, got string"},
                       BadLine{"call Type:TestGauge.Add", "Add takes an integer"},
+                      BadLine{"call Type:TestGauge.Add 99999999999", "Add takes an integer"},
                       BadLine{"call Type:TestGauge.Fly", "TestGauge has no operation 'Fly'"},
                       BadLine{"expect Type:TestGauge.count 3",
                               "malformed line, expected: expect PATH = VALUE or expect PATH ~ VALUE TOLERANCE"},
