@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <tuple>
+#include <unordered_set>
 
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
@@ -190,6 +192,7 @@ private:
                 case AnimParameterType::Int: ReadOptional(j, "default", p.defaultInt); break;
             }
         }
+        out->paramIndex.emplace(p.name, static_cast<int>(out->params.size()));
         out->params.push_back(std::move(p));
     }
 
@@ -208,8 +211,10 @@ private:
                 ctx.Error("'any' names the any state; call the state something else");
             else if (out->FindState(name) >= 0)
                 ctx.Error("a second state named '" + JsonText::Cut(name) + "'");
-            else
+            else {
                 out->stateList[i].name = name;
+                out->stateIndex.emplace(name, static_cast<int>(i));
+            }
         }
     }
 
@@ -229,7 +234,7 @@ private:
         const size_t before = errors.size();
         CheckKeys(j, {"length", "curves", "events"});
         float end = 0.0f;  // latest key or event
-        std::vector<int> tracksHere;
+        std::unordered_set<int> tracksHere;
         if (auto it = j.find("curves"); it != j.end()) {
             LoadContext::Scope s(ctx, "curves");
             ReadArray(*it, [&](const Json& c, size_t) {
@@ -260,7 +265,7 @@ private:
         return errors.size() == before;
     }
 
-    bool ReadCurve(const Json& j, AnimClipCurve& curve, std::vector<int>& tracksHere) {
+    bool ReadCurve(const Json& j, AnimClipCurve& curve, std::unordered_set<int>& tracksHere) {
         if (!CheckObject(j)) return false;
         const size_t before = errors.size();
         CheckKeys(j, {"path", "property", "component", "keys"});
@@ -301,11 +306,10 @@ private:
         }
         if (errors.size() != before) return false;
         curve.track = FindOrAddTrack(track);
-        if (std::find(tracksHere.begin(), tracksHere.end(), curve.track) != tracksHere.end()) {
+        if (!tracksHere.insert(curve.track).second) {
             ctx.Error("a second curve on '" + JsonText::Cut(property) + "' of '" + JsonText::Cut(track.path) + "' in this clip");
             return false;
         }
-        tracksHere.push_back(curve.track);
         return true;
     }
 
@@ -380,11 +384,9 @@ private:
 
     int FindOrAddTrack(const AnimTrack& t) {
         auto& list = out->trackList;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].path == t.path && list[i].property == t.property && list[i].component == t.component)
-                return static_cast<int>(i);
-        list.push_back(t);
-        return static_cast<int>(list.size() - 1);
+        auto [it, added] = trackIndex.try_emplace({t.path, t.property, t.component}, static_cast<int>(list.size()));
+        if (added) list.push_back(t);
+        return it->second;
     }
 
     int ReadStateRef(const Json& obj, const char* key, bool allowAny) {
@@ -488,6 +490,7 @@ private:
     std::vector<std::string>& errors;
     LoadContext ctx;
     std::shared_ptr<AnimatorController> out = std::make_shared<AnimatorController>();
+    std::map<std::tuple<std::string, AnimProperty, std::string>, int> trackIndex;
 };
 
 const char* AnimParameterTypeName(AnimParameterType type) {
@@ -501,15 +504,13 @@ const char* AnimParameterTypeName(AnimParameterType type) {
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {
-    for (size_t i = 0; i < params.size(); ++i)
-        if (params[i].name == name) return static_cast<int>(i);
-    return -1;
+    auto it = paramIndex.find(std::string(name));
+    return it == paramIndex.end() ? -1 : it->second;
 }
 
 int AnimatorController::FindState(std::string_view name) const {
-    for (size_t i = 0; i < stateList.size(); ++i)
-        if (stateList[i].name == name) return static_cast<int>(i);
-    return -1;
+    auto it = stateIndex.find(std::string(name));
+    return it == stateIndex.end() ? -1 : it->second;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& fileLabel,

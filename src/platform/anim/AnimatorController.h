@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
@@ -124,6 +125,10 @@ private:
     std::vector<AnimTransition> transitionList;
     std::vector<int> anyTransitions;
     std::vector<AnimTrack> trackList;
+    // Indices by name, so that a controller with many states or parameters
+    // is read and used in linear time.
+    std::unordered_map<std::string, int> stateIndex;
+    std::unordered_map<std::string, int> paramIndex;
     int defaultIndex = 0;
     int events = 0;
 };

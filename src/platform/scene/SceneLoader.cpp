@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,50 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
 }
 
 std::string Quoted(const std::string& text) { return "'" + JsonText::Cut(text) + "'"; }
+
+// Finds an object under a prefab instance by path as Transform::Find does
+// (the first child of each name, segment by segment), with each object's
+// children indexed by name the first time a path goes through it, so that
+// many overrides of a wide prefab cost time in proportion to their number.
+class ChildFinder {
+public:
+    Transform* Find(Transform& root, const std::string& path) {
+        Transform* current = &root;
+        for (size_t start = 0; current && start <= path.size();) {
+            size_t slash = path.find('/', start);
+            if (slash == std::string::npos) slash = path.size();
+            current = Child(*current, path.substr(start, slash - start));
+            start = slash + 1;
+        }
+        return current;
+    }
+
+    // Keeps the index right after an override renamed t.
+    void Renamed(Transform& t, const std::string& before) {
+        auto at = position.find(&t);
+        if (at == position.end()) return;
+        auto& names = index[t.parent()];
+        names[before].erase(at->second);
+        names[t.gameObject().name].insert(at->second);
+    }
+
+private:
+    Transform* Child(Transform& parent, const std::string& name) {
+        auto [it, added] = index.try_emplace(&parent);
+        if (added)
+            for (int i = 0; i < parent.childCount(); ++i) {
+                Transform* c = parent.GetChild(i);
+                it->second[c->gameObject().name].insert(i);
+                position[c] = i;
+            }
+        auto found = it->second.find(name);
+        return found == it->second.end() || found->second.empty() ? nullptr : parent.GetChild(*found->second.begin());
+    }
+
+    // Per parent: each name's children, by sibling index.
+    std::unordered_map<const Transform*, std::unordered_map<std::string, std::set<int>>> index;
+    std::unordered_map<const Transform*, int> position;  // sibling index of each indexed child
+};
 
 class Builder {
 public:
@@ -310,6 +356,7 @@ private:
         IdScope& both = *scopes.back();
         both.ids = local.ids;
         both.outer = &outer;
+        ChildFinder children;
         for (size_t i = 0; i < list.size(); ++i) {
             LoadContext::Scope e(ctx, std::to_string(i));
             const Json& o = list[i];
@@ -320,7 +367,7 @@ private:
             std::string childPath = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
             GameObject* target = &root;
             if (!childPath.empty()) {
-                Transform* t = root.transform().Find(childPath);
+                Transform* t = children.Find(root.transform(), childPath);
                 if (!t) {
                     LoadContext::Scope p(ctx, "path");
                     ctx.Error("the prefab has no child " + Quoted(childPath));
@@ -333,7 +380,9 @@ private:
                     LoadContext::Scope k(ctx, it.key());
                     ctx.Error("unknown key " + Quoted(it.key()) + " in an override");
                 }
+            const std::string before = target->name;
             ApplyObjectKeys(*target, o, ctx);
+            if (target->name != before) children.Renamed(target->transform(), before);
             if (!o.contains("components")) continue;
             LoadContext::Scope cs(ctx, "components");
             const Json& comps = o["components"];

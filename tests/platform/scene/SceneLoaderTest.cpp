@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -468,6 +469,51 @@ TEST_F(PrefabFolderTest, FanOutStopsAtTheObjectLimitAndDeepChainsAtTheNestingLim
     ASSERT_EQ(errors.size(), 1u) << Joined(errors);
     EXPECT_EQ(errors[0], "c15.json: /children/0/prefab: prefabs nest deeper than 16 levels (the limit, "
                          "SceneLoader::MAX_PREFAB_DEPTH)");
+}
+
+// Overrides find children as Transform::Find does, also after an earlier
+// override renamed one: the first child of the name at that point.
+TEST_F(PrefabFolderTest, OverridesFollowRenamesOfEarlierOverrides) {
+    Write("twins.json", "{\"name\": \"Twins\", \"children\": [{\"name\": \"a\", \"children\": [{\"name\": \"x\"}]}, "
+                        "{\"name\": \"a\"}, {\"name\": \"c\"}]}");
+    std::vector<std::string> errors;
+    Scene* scene = LoadHere("{\"objects\": [{\"prefab\": \"twins.json\", \"overrides\": ["
+                            "{\"path\": \"a\", \"name\": \"b\"}, {\"path\": \"a\", \"tag\": \"second\"}, "
+                            "{\"path\": \"b/x\", \"tag\": \"inner\"}, {\"path\": \"c\", \"name\": \"a\"}, "
+                            "{\"path\": \"a\", \"layer\": 3}]}]}",
+                            errors);
+    ASSERT_NE(scene, nullptr) << Joined(errors);
+    world().ActivateScene(*scene);
+    ASSERT_NE(world().Find("Twins"), nullptr);
+    Transform& root = world().Find("Twins")->transform();
+    ASSERT_EQ(root.childCount(), 3);
+    EXPECT_EQ(root.GetChild(0)->gameObject().name, "b");
+    EXPECT_EQ(root.GetChild(0)->GetChild(0)->gameObject().tag, "inner");
+    EXPECT_EQ(root.GetChild(1)->gameObject().tag, "second");
+    EXPECT_EQ(root.GetChild(1)->gameObject().layer(), 3);
+    EXPECT_EQ(root.GetChild(2)->gameObject().name, "a");
+    EXPECT_EQ(root.GetChild(2)->gameObject().layer(), 0);
+}
+
+// Many overrides of a wide prefab cost time in proportion to their number.
+// (Linear: about a second here; the square: about twenty.)
+TEST_F(PrefabFolderTest, ManyOverridesOfAWidePrefabReadInLinearTime) {
+    constexpr int N = 20000;
+    std::string prefab = "{\"name\": \"Wide\", \"children\": [";
+    std::string scene = "{\"objects\": [{\"prefab\": \"wide.json\", \"overrides\": [";
+    for (int i = 0; i < N; ++i) {
+        prefab += std::string(i ? "," : "") + "{\"name\": \"c" + std::to_string(i) + "\"}";
+        scene += std::string(i ? "," : "") + "{\"path\": \"c" + std::to_string(N - 1 - i) + "\", \"layer\": 5}";
+    }
+    Write("wide.json", prefab + "]}");
+    std::vector<std::string> errors;
+    const auto start = std::chrono::steady_clock::now();
+    Scene* loaded = LoadHere(scene + "]}]}", errors);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_NE(loaded, nullptr) << Joined(errors);
+    world().ActivateScene(*loaded);
+    ASSERT_NE(world().Find("Wide"), nullptr);
+    EXPECT_EQ(world().Find("Wide")->transform().GetChild(N - 1)->gameObject().layer(), 5);
 }
 
 // A cycle through several prefabs is named with its whole chain.
