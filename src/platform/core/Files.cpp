@@ -29,13 +29,23 @@ std::string TooLarge(size_t maxBytes, const char* limitName) {
 bool Files::ReadText(const std::string& path, size_t maxBytes, const char* limitName, std::string& out,
                      std::string& error) {
     out.clear();
-    // Non-blocking, so that opening a FIFO returns at once; it is refused below.
+    // What the path names is checked before it is opened (opening a FIFO can
+    // block where O_NONBLOCK is not honoured, as under node), and again on
+    // what was opened.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = std::string(KindOf(info.st_mode)) + ", not a regular file";
+        return false;
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         error = std::strerror(errno);
         ::close(fd);
