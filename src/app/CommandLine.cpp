@@ -88,8 +88,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             if (!value(v)) return false;
             char* end = nullptr;
             float d = std::strtof(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(d) || d <= 0.0f || d > 1.0f)
-                return error = "--dt takes seconds between 0 and 1, got '" + v + "'", false;
+            if (v.empty() || *end != '\0' || !std::isfinite(d) || d < MIN_DT || d > MAX_DT)
+                return error = "--dt takes seconds from 0.001 to 1, got '" + v + "'", false;
             out.dt = d;
         } else if (a == "--assets") {
             if (!value(v)) return false;

@@ -33,6 +33,11 @@ struct Options {
 
 class CommandLine {
 public:
+    // Shortest and longest --dt, in seconds. Frames longer than the engine's
+    // clamp (Time::MAX_DELTA) are accepted and reported when the run starts.
+    static constexpr float MIN_DT = 0.001f;
+    static constexpr float MAX_DT = 1.0f;
+
     // Parses argv. On a bad argument returns false and sets error.
     static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
     static const char* Usage();

@@ -14,6 +14,7 @@
 #include "platform/app/FramePacer.h"
 #include "platform/backend/WindowLoop.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/NullRenderDevice.h"
 #include "platform/render/Renderer.h"
@@ -110,18 +111,26 @@ std::string RunOutcome(const GameManager& gm) {
 }
 
 // Lets Autoplay play until the run is over and the results have counted
-// up (or opts.frames, or two minutes of game time, have run); prints how
-// it went and returns the frames run.
+// up (or opts.frames have run, or AUTOPLAY_SECONDS of game time have
+// passed); prints how it went and returns the frames run. The limits are in
+// game time, so that every --dt plays the same level.
 int AutoplayRun(World& world, const Options& opts) {
+    constexpr double AUTOPLAY_SECONDS = 120.0;  // longer than any level's countdown
+    constexpr double SETTLE_SECONDS = 3.0;      // for the result panel to count up
     Autoplay player;
-    const int limit = opts.frames >= 0 ? opts.frames : static_cast<int>(120.0f / opts.dt);
-    int frames = 0, settle = -1;
-    for (; frames < limit && settle != 0; ++frames) {
+    int frames = 0;
+    double settleUntil = -1.0;
+    auto over = [&] {
+        const double now = world.time.timeAsDouble();
+        if (opts.frames >= 0 && frames >= opts.frames) return true;
+        return settleUntil >= 0.0 ? now >= settleUntil : now >= AUTOPLAY_SECONDS;
+    };
+    for (; !over(); ++frames) {
         player.BeforeFrame(world);
         world.Step(opts.dt);
         const GameManager* gm = GameManager::Instance.Get();
-        if (settle < 0 && gm && RunOutcome(*gm) != "running") settle = static_cast<int>(3.0f / opts.dt);
-        if (settle > 0) --settle;
+        if (settleUntil < 0.0 && gm && RunOutcome(*gm) != "running")
+            settleUntil = world.time.timeAsDouble() + SETTLE_SECONDS;
     }
     const GameManager* gm = GameManager::Instance.Get();
     if (!gm) {
@@ -133,6 +142,30 @@ int AutoplayRun(World& world, const Options& opts) {
                 static_cast<int>(gm->waterBallScore), gm->ballsCollectedToWin, timer ? timer->timeLeft : 0,
                 static_cast<int>(gm->ballScore) + (timer ? timer->timeLeft : 0));
     return frames;
+}
+
+// Ends the recording; 0, or 1 (said on stderr) when the recording is
+// incomplete or the replay was cut short by a bad line.
+int FinishInput(const Options& opts) {
+    int rc = 0;
+    if (!InputSystem::Main().StopRecording()) {
+        std::fprintf(stderr, "droplet: the recording %s is incomplete: some of it could not be written\n",
+                     opts.record.c_str());
+        rc = 1;
+    }
+    if (InputSystem::Main().replayCutShort()) {
+        std::fprintf(stderr, "droplet: the replay %s stopped early at a bad line (see the log)\n", opts.replay.c_str());
+        rc = 1;
+    }
+    return rc;
+}
+
+// Says once that frames will be shorter than --dt asks for.
+void ReportClampedDt(const Options& opts) {
+    if (opts.dt <= Time::MAX_DELTA) return;
+    std::fprintf(stderr, "droplet: --dt %g is longer than the longest frame step (%g s); each frame advances %g s\n",
+                 static_cast<double>(opts.dt), static_cast<double>(Time::MAX_DELTA),
+                 static_cast<double>(Time::MAX_DELTA));
 }
 
 }  // namespace
@@ -150,6 +183,7 @@ int Commands::Headless(const Options& opts) {
     // Input comes only from a replay here; --record writes what was applied.
     if (int rc = StartInput(opts)) return rc;
     if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
+    ReportClampedDt(opts);
     int frames = opts.frames < 0 ? 600 : opts.frames;
     // A replay checks a whole run, not only where it ended: the state hash
     // of every frame, chained.
@@ -162,11 +196,11 @@ int Commands::Headless(const Options& opts) {
             if (!opts.replay.empty()) runHash.Int(static_cast<int64_t>(StateHash::Of(world)));
         }
     }
-    InputSystem::Main().StopRecording();
+    int rc = FinishInput(opts);
     PrintOutcome(world, frames);
     if (!opts.replay.empty() && !opts.autoplay) std::printf("run hash %s\n", StateHash::Text(runHash.value()).c_str());
     if (opts.stats) std::printf("%s\n", renderer.StatsText().c_str());
-    return 0;
+    return rc;
 }
 
 int Commands::RealTime(const Options& opts) {
@@ -204,21 +238,23 @@ int Commands::Window(const Options& opts) {
         if (int rc = StartInput(opts)) return rc;
         return Boot(world, opts, SoundOutput::Device);
     };
-    run.finish = [](World& world, int frames) {
-        InputSystem::Main().StopRecording();
+    run.finish = [&opts](World& world, int frames) {
+        int rc = FinishInput(opts);
         PrintOutcome(world, frames);
+        return rc;
     };
     return WindowLoop::Run(run);
 }
 
 int Commands::Drive(const Options& opts) {
     std::string script, error;
-    if (!Files::ReadText(opts.drive, script, error)) {
+    if (!Files::ReadText(opts.drive, Driver::MAX_SCRIPT_BYTES, "Driver::MAX_SCRIPT_BYTES", script, error)) {
         std::fprintf(stderr, "droplet: cannot read the driver script %s: %s\n", opts.drive.c_str(), error.c_str());
         return 2;
     }
     // --record writes the script's input, as a replay plays it back.
     if (int rc = StartInput(opts)) return rc;
+    ReportClampedDt(opts);
     ScriptedDriverInput driverInput;
     bool windowed = !opts.headless;
 #ifdef __EMSCRIPTEN__

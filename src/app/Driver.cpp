@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "app/DriverPath.h"
 #include "platform/core/Format.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Screen.h"
 #include "platform/scene/World.h"
 
@@ -26,16 +28,23 @@ constexpr double SWIPE_SECONDS = 5.0 / 60.0;
 // Times this close count as reached: frame times such as 0.0333333 add up
 // to a little less than the seconds they stand for.
 constexpr double CLOCK_SLACK = 1e-3;
+// Every kind of ASCII whitespace separates words (a form feed or a vertical
+// tab as much as a space).
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) words.push_back(w);
+    for (size_t i = 0; i < line.size();) {
+        while (i < line.size() && IsSpace(line[i])) ++i;
+        size_t start = i;
+        while (i < line.size() && !IsSpace(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
     return words;
 }
 
 bool Number(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    if (s.empty() || IsSpace(s[0])) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtod(s.c_str(), &end);
@@ -43,10 +52,14 @@ bool Number(const std::string& s, double& out) {
 }
 
 std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    size_t b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+    size_t a = 0, b = s.size();
+    while (a < b && IsSpace(s[a])) ++a;
+    while (b > a && IsSpace(s[b - 1])) --b;
+    return s.substr(a, b - a);
 }
+
+// A word as an error message quotes it.
+std::string Quoted(const std::string& word) { return "'" + JsonText::Cut(word) + "'"; }
 
 // Numbers of a value: one for a number, three for a vector.
 bool Numbers(const nlohmann::json& v, std::vector<double>& out) {
@@ -79,7 +92,7 @@ std::string Driver::Text(const nlohmann::json& v) {
         for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + Text(v[i]);
         return s + ")";
     }
-    return v.dump();
+    return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 nlohmann::json Driver::Parse(const std::string& raw) {
@@ -125,11 +138,19 @@ int Driver::Run(const std::string& script, const std::string& label) {
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
         ++number;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        if (Trim(line).empty()) continue;
         std::string error;
-        int rc = RunLine(Trim(line), error);
+        int rc = OK;
+        if (line.size() > MAX_LINE_BYTES) {
+            error = "the line is longer than " + std::to_string(MAX_LINE_BYTES) +
+                    " bytes (the limit, Driver::MAX_LINE_BYTES)";
+            rc = MALFORMED;
+        } else {
+            size_t hash = line.find('#');
+            if (hash != std::string::npos) line.resize(hash);
+            line = Trim(line);
+            if (line.empty()) continue;
+            rc = RunLine(line, error);
+        }
         if (rc != OK) {
             std::fprintf(out, "%s:%d: %s\n", label.c_str(), number, error.c_str());
             std::fflush(out);
@@ -142,6 +163,7 @@ int Driver::Run(const std::string& script, const std::string& label) {
 
 int Driver::RunLine(const std::string& line, std::string& error) {
     std::vector<std::string> w = Words(line);
+    if (w.empty()) return OK;
     const std::string& cmd = w[0];
     auto needs = [&](size_t n, const char* usage) {
         if (w.size() == n) return true;
@@ -150,8 +172,9 @@ int Driver::RunLine(const std::string& line, std::string& error) {
     };
     auto point = [&](size_t i, Vec2& p) {
         double x, y;
-        if (!Number(w[i], x) || !Number(w[i + 1], y)) {
-            error = "expected pixel coordinates, got '" + w[i] + " " + w[i + 1] + "'";
+        if (!Number(w[i], x) || !Number(w[i + 1], y) || std::fabs(x) > MAX_PIXEL || std::fabs(y) > MAX_PIXEL) {
+            error = "expected pixel coordinates within +-" + Text(MAX_PIXEL) + " (the limit, Driver::MAX_PIXEL), got " +
+                    Quoted(w[i] + " " + w[i + 1]);
             return false;
         }
         p = Vec2(static_cast<float>(x), static_cast<float>(y));
@@ -163,20 +186,27 @@ int Driver::RunLine(const std::string& line, std::string& error) {
         return false;
     };
 
-    if (cmd == "step" || cmd == "seconds") {
-        if (!needs(2, cmd == "step" ? "step N" : "seconds S")) return MALFORMED;
+    if (cmd == "step") {
+        if (!needs(2, "step N")) return MALFORMED;
         double n;
-        if (!Number(w[1], n) || n < 0 || (cmd == "step" && n != std::floor(n))) {
-            error = "expected a " + std::string(cmd == "step" ? "frame count" : "number of seconds") + ", got '" +
-                    w[1] + "'";
+        if (!Number(w[1], n) || n < 0 || n != std::floor(n) || n > MAX_STEP_FRAMES) {
+            error = "expected a frame count from 0 to " + std::to_string(MAX_STEP_FRAMES) +
+                    " (the limit, Driver::MAX_STEP_FRAMES), got " + Quoted(w[1]);
             return MALFORMED;
-        }
-        if (cmd == "seconds") {
-            Seconds(n);
-            return OK;
         }
         Steps(static_cast<int>(n));
         clock = std::max(clock, world.time.timeAsDouble());
+        return OK;
+    }
+    if (cmd == "seconds") {
+        if (!needs(2, "seconds S")) return MALFORMED;
+        double n;
+        if (!Number(w[1], n) || n < 0 || n > MAX_SECONDS) {
+            error = "expected a number of seconds from 0 to " + Text(MAX_SECONDS) +
+                    " (the limit, Driver::MAX_SECONDS), got " + Quoted(w[1]);
+            return MALFORMED;
+        }
+        Seconds(n);
         return OK;
     }
     if (cmd == "press" || cmd == "drag" || cmd == "release") {
@@ -192,12 +222,12 @@ int Driver::RunLine(const std::string& line, std::string& error) {
         double id;
         if (!needs(5, "touch ID began|moved|stationary|ended|cancelled X Y") || !point(3, p) || !needInput())
             return MALFORMED;
-        if (!Number(w[1], id) || id != std::floor(id)) {
-            error = "expected a touch id, got '" + w[1] + "'";
+        if (!Number(w[1], id) || id != std::floor(id) || id < INT_MIN || id > INT_MAX) {
+            error = "expected a touch id, a whole number in 32-bit range, got " + Quoted(w[1]);
             return MALFORMED;
         }
         if (!input->Touch(static_cast<int>(id), w[2], p)) {
-            error = "unknown touch phase '" + w[2] + "'";
+            error = "unknown touch phase " + Quoted(w[2]);
             return MALFORMED;
         }
         return OK;
@@ -210,7 +240,7 @@ int Driver::RunLine(const std::string& line, std::string& error) {
         else if (w[1] == "up") dir = {0, 1};
         else if (w[1] == "down") dir = {0, -1};
         else {
-            error = "unknown swipe direction '" + w[1] + "'";
+            error = "unknown swipe direction " + Quoted(w[1]);
             return MALFORMED;
         }
         // A press at the centre, a drag of 150 pixels over SWIPE_DRAG
@@ -237,11 +267,11 @@ int Driver::RunLine(const std::string& line, std::string& error) {
     if (cmd == "key") {
         if (!needs(3, "key down|up NAME") || !needInput()) return MALFORMED;
         if (w[1] != "down" && w[1] != "up") {
-            error = "expected key down or key up, got '" + w[1] + "'";
+            error = "expected key down or key up, got " + Quoted(w[1]);
             return MALFORMED;
         }
         if (!input->Key(w[2], w[1] == "down")) {
-            error = "unknown key '" + w[2] + "'";
+            error = "unknown key " + Quoted(w[2]);
             return MALFORMED;
         }
         return OK;
@@ -315,7 +345,7 @@ int Driver::RunLine(const std::string& line, std::string& error) {
             }
         return OK;
     }
-    error = "unknown command '" + cmd + "'";
+    error = "unknown command " + Quoted(cmd);
     return MALFORMED;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -31,8 +32,19 @@ public:
 // queries read (see the README's "Driving a scene"). Exit codes: 0 when every
 // line ran and every expectation held, 1 when an expectation failed, 2 for an
 // unknown command or path or a malformed line (the message names the line).
+//
+// Every line is bounded: at most MAX_LINE_BYTES, step at most MAX_STEP_FRAMES
+// frames, seconds at most MAX_SECONDS, pixel coordinates within
+// +-MAX_PIXEL, touch ids in 32-bit range; a script file is at most
+// MAX_SCRIPT_BYTES.
 class Driver {
 public:
+    static constexpr size_t MAX_SCRIPT_BYTES = size_t(1) << 20;
+    static constexpr size_t MAX_LINE_BYTES = 4096;
+    static constexpr long MAX_STEP_FRAMES = 36000;  // ten minutes at 60 frames a second
+    static constexpr double MAX_SECONDS = 600.0;
+    static constexpr double MAX_PIXEL = 1e6;
+
     // step runs one frame; input may be null (input commands then fail).
     Driver(World& world, std::function<void()> step, DriverInput* input, std::FILE* out);
 

@@ -169,17 +169,8 @@ bool DriverPath::Write(const nlohmann::json& value, std::string& error) const {
 }
 
 bool DriverPath::Call(const nlohmann::json& arg, std::string& error) const {
-    static const char* kinds[] = {"no argument", "a bool", "an integer", "a number", "a string"};
-    bool fits = false;
-    switch (operation->arg) {
-        case ArgKind::None: fits = arg.is_null(); break;
-        case ArgKind::Bool: fits = arg.is_boolean(); break;
-        case ArgKind::Int: fits = arg.is_number_integer(); break;
-        case ArgKind::Float: fits = arg.is_number(); break;
-        case ArgKind::String: fits = arg.is_string(); break;
-    }
-    if (!fits) {
-        error = operation->name + " takes " + kinds[static_cast<int>(operation->arg)];
+    if (!ArgumentFits(operation->arg, arg)) {
+        error = operation->name + " takes " + ArgumentName(operation->arg);
         return false;
     }
     operation->call(operation->owner->self(component), arg);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--frames", "many"}, false, "--frames"},
                       ParseCase{{"--dt", "0"}, false, "--dt"},
                       ParseCase{{"--dt", "nan"}, false, "--dt"},
+                      ParseCase{{"--dt", "1e-8"}, false, "--dt takes seconds from 0.001 to 1, got '1e-8'"},
+                      ParseCase{{"--dt", "0.0009"}, false, "--dt"},
+                      ParseCase{{"--dt", "0.001"}, true, ""},
+                      ParseCase{{"--dt", "1"}, true, ""},
+                      ParseCase{{"--dt", "1.01"}, false, "--dt"},
                       ParseCase{{"--seed", "4294967296"}, false, "--seed"},
                       ParseCase{{"--size", "800x600"}, true, ""},
                       ParseCase{{"--size", "800"}, false, "WIDTHxHEIGHT"},
@@ -206,6 +212,65 @@ TEST_F(AssetFolder, AHeadlessRunPrintsTheSameHashForTheSameSeed) {
     EXPECT_NE(a.find("state hash "), std::string::npos);
     EXPECT_EQ(a, b);
     EXPECT_NE(a.substr(a.find("state hash")), c.substr(c.find("state hash")));
+}
+
+// A run whose recording could not be written whole, or whose replay a bad
+// line cut short, says so and exits 1; the run itself still goes to its end.
+TEST_F(AssetFolder, IncompleteRecordingsAndCutReplaysExitOne) {
+    Write("build.json", R"({"scenes": ["scenes/s.json"]})");
+    Write("scenes/s.json", R"({"objects": [{"name": "a", "components": [{"type": "Spinner"}]}]})");
+    Write("good.replay", "droplet-input 1\n2 key LeftArrow down\n3 key LeftArrow up\n");
+    Write("cut.replay", "droplet-input 1\n2 key LeftArrow down\n3 key " + std::string(1000000, 'A') + " down\n");
+    ASSERT_EQ(::mkfifo((dir + "/fifo.replay").c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string record, replay;
+        int rc;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a recording to a full disk", "/dev/full", "", 1, "the recording /dev/full is incomplete"},
+        {"a recording to a folder that does not exist", dir + "/no/such/folder/r.txt", "", 1, nullptr},
+        {"a recording that works", dir + "/r.txt", "", 0, nullptr},
+        {"a replay cut short", "", dir + "/cut.replay", 1, "stopped early at a bad line"},
+        {"a replay of a FIFO", "", dir + "/fifo.replay", 1, nullptr},
+        {"a replay that works", "", dir + "/good.replay", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options o = Opts();
+        o.record = c.record;
+        o.replay = c.replay;
+        LogCapture log;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Commands::Headless(o), c.rc);
+        testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        if (c.message) {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        }
+        for (const std::string& line : log.Lines()) EXPECT_LT(line.size(), 400u) << "a log line quotes a short prefix";
+    }
+}
+
+// A --dt that the engine's frame clamp shortens is said once; the run goes on.
+TEST_F(AssetFolder, ADtLongerThanTheClampIsReportedOnce) {
+    Write("build.json", R"({"scenes": ["scenes/s.json"]})");
+    Write("scenes/s.json", R"({"objects": []})");
+    for (float dt : {1.0f, 0.1f}) {
+        Options o = Opts();
+        o.dt = dt;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Commands::Headless(o), 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.find("after 5 frames (0.50 s)"), std::string::npos) << out;
+        const std::string said = "--dt 1 is longer than the longest frame step (0.1 s)";
+        EXPECT_EQ(err.find(said) != std::string::npos, dt > 0.1f) << err;
+        EXPECT_EQ(err.find(said), err.rfind(said)) << err;
+    }
 }
 
 }  // namespace

@@ -112,6 +112,13 @@ TEST_F(DriverTest, StepsAndSecondsAdvanceGameTime) {
     EXPECT_NEAR(world().time.time(), 2.0f, 1e-4f);
 }
 
+// Form feeds, vertical tabs and the rest of ASCII whitespace separate words
+// like spaces; a line of nothing else is blank.
+TEST_F(DriverTest, WhitespaceOfEveryKindSeparatesWordsAndBlankLinesAreSkipped) {
+    ASSERT_EQ(Run("\f\n\v\n \t\r\n\f\v\f\nstep\f2\n\vstep\v3\f\r\nexpect\tType:TestGauge.frames\f=\v5\n"), 0) << output;
+    EXPECT_EQ(output, "");
+}
+
 TEST_F(DriverTest, AFailedExpectationEndsTheRunWithExitOne) {
     EXPECT_EQ(Run("expect Type:TestGauge.count = 4\nget Type:TestGauge.count\n"), 1);
     EXPECT_EQ(output, "t.drive:1: expected Type:TestGauge.count = 4, got 3\n");
@@ -206,6 +213,22 @@ TEST_F(DriverInputTest, UnknownKeysAndPhasesNameTheLine) {
     EXPECT_EQ(output, "t.drive:1: unknown touch phase 'wiggle'\n");
 }
 
+TEST_F(DriverInputTest, TouchIdsAndCoordinatesOutOfRangeNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"touch 99999999999 began 1 2", "t.drive:1: expected a touch id, a whole number in 32-bit range, got '99999999999'\n"},
+        {"touch -2147483649 began 1 2", "t.drive:1: expected a touch id, a whole number in 32-bit range, got '-2147483649'\n"},
+        {"touch 1e300 began 1 2", "t.drive:1: expected a touch id, a whole number in 32-bit range, got '1e300'\n"},
+        {"touch 1 began 1e300 2",
+         "t.drive:1: expected pixel coordinates within +-1000000 (the limit, Driver::MAX_PIXEL), got '1e300 2'\n"},
+        {"press 5 -1e7", "t.drive:1: expected pixel coordinates within +-1000000 (the limit, Driver::MAX_PIXEL), got '5 -1e7'\n"},
+    };
+    for (const auto& [line, message] : cases) {
+        EXPECT_EQ(Run(std::string(line) + "\n", &input), 2) << line;
+        EXPECT_EQ(output, message);
+    }
+    EXPECT_EQ(Run("touch 2147483647 began 1000000 -1000000\nstep 1\n", &input), 0) << output;
+}
+
 struct BadLine {
     std::string line;
     std::string message;
@@ -222,13 +245,24 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DriverBadLines,
     ::testing::Values(BadLine{"jump", "unknown command 'jump'"},
                       BadLine{"step", "malformed line, expected: step N"},
-                      BadLine{"step 1.5", "expected a frame count, got '1.5'"},
+                      BadLine{"step 1.5", "expected a frame count from 0 to 36000 (the limit, Driver::MAX_STEP_FRAMES), got '1.5'"},
+                      BadLine{"step 3000000000", "expected a frame count from 0 to 36000 (the limit, Driver::MAX_STEP_FRAMES), got '3000000000'"},
+                      BadLine{"step 1e20", "expected a frame count from 0 to 36000 (the limit, Driver::MAX_STEP_FRAMES), got '1e20'"},
+                      BadLine{"step 36001", "expected a frame count from 0 to 36000 (the limit, Driver::MAX_STEP_FRAMES), got '36001'"},
+                      BadLine{"step -1", "expected a frame count from 0 to 36000 (the limit, Driver::MAX_STEP_FRAMES), got '-1'"},
+                      BadLine{"seconds 1e12", "expected a number of seconds from 0 to 600 (the limit, Driver::MAX_SECONDS), got '1e12'"},
+                      BadLine{"seconds nan", "expected a number of seconds from 0 to 600 (the limit, Driver::MAX_SECONDS), got 'nan'"},
+                      BadLine{"\x01", "unknown command '\x01'"},
+                      BadLine{"step\f1\vx", "malformed line, expected: step N"},
+                      BadLine{std::string(5000, 'x'), "the line is longer than 4096 bytes (the limit, Driver::MAX_LINE_BYTES)"},
+                      BadLine{"jump" + std::string(200, 'x'), "unknown command 'jump" + std::string(56, 'x') + "...'"},
                       BadLine{"get Tag:Nobody/TestGauge.level", "no active object tagged 'Nobody'"},
                       BadLine{"get Type:TestGauge.nothing", "TestGauge has no field 'nothing'"},
                       BadLine{"get Type:NoSuchType.x", "unknown type 'NoSuchType'"},
                       BadLine{"get Player.level", "a path starts with Tag:, Name:, Type: or Static:, got 'Player.level'"},
                       BadLine{"set Type:TestGauge.count many", "set: /: expected an integer, got string"},
                       BadLine{"call Type:TestGauge.Add", "Add takes an integer"},
+                      BadLine{"call Type:TestGauge.Add 99999999999", "Add takes an integer"},
                       BadLine{"call Type:TestGauge.Fly", "TestGauge has no operation 'Fly'"},
                       BadLine{"expect Type:TestGauge.count 3",
                               "malformed line, expected: expect PATH = VALUE or expect PATH ~ VALUE TOLERANCE"},

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <tuple>
+#include <unordered_set>
 
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Reflect.h"
-#include "platform/scene/SceneLoader.h"
 
 namespace droplet {
 
@@ -37,6 +39,7 @@ public:
     ControllerParser(const std::string& file, std::vector<std::string>& errorsOut) : errors(errorsOut) {
         ctx.file = file;
         ctx.errors = &errors;
+        ctx.errorLimit = errors.size() + LoadContext::MAX_ERRORS;
         out->fileLabel = file;
     }
 
@@ -69,7 +72,7 @@ public:
             std::string name;
             if (Read(*it, name)) {
                 out->defaultIndex = out->FindState(name);
-                if (out->defaultIndex < 0) ctx.Error("unknown state '" + name + "'");
+                if (out->defaultIndex < 0) ctx.Error("unknown state '" + JsonText::Cut(name) + "'");
             }
         }
         if (errors.size() != before) return nullptr;
@@ -136,7 +139,7 @@ private:
             std::string list;
             for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
             LoadContext::Scope s(ctx, it.key());
-            ctx.Error("unknown key '" + it.key() + "' (expected one of: " + list + ")");
+            ctx.Error("unknown key '" + JsonText::Cut(it.key()) + "' (expected one of: " + list + ")");
         }
     }
 
@@ -160,7 +163,7 @@ private:
         if (!ReadName(j, "name", p.name)) return;
         if (out->FindParameter(p.name) >= 0) {
             LoadContext::Scope s(ctx, "name");
-            ctx.Error("a second parameter named '" + p.name + "'");
+            ctx.Error("a second parameter named '" + JsonText::Cut(p.name) + "'");
             return;
         }
         if (!ReadRequired(j, "type", type)) return;
@@ -174,7 +177,7 @@ private:
             p.type = AnimParameterType::Int;
         else {
             LoadContext::Scope s(ctx, "type");
-            ctx.Error("unknown parameter type '" + type + "' (expected trigger, bool, float or int)");
+            ctx.Error("unknown parameter type '" + JsonText::Cut(type) + "' (expected trigger, bool, float or int)");
             return;
         }
         if (j.contains("default")) {
@@ -189,6 +192,7 @@ private:
                 case AnimParameterType::Int: ReadOptional(j, "default", p.defaultInt); break;
             }
         }
+        out->paramIndex.emplace(p.name, static_cast<int>(out->params.size()));
         out->params.push_back(std::move(p));
     }
 
@@ -206,9 +210,11 @@ private:
             if (name == ANY_STATE_NAME)
                 ctx.Error("'any' names the any state; call the state something else");
             else if (out->FindState(name) >= 0)
-                ctx.Error("a second state named '" + name + "'");
-            else
+                ctx.Error("a second state named '" + JsonText::Cut(name) + "'");
+            else {
                 out->stateList[i].name = name;
+                out->stateIndex.emplace(name, static_cast<int>(i));
+            }
         }
     }
 
@@ -228,7 +234,7 @@ private:
         const size_t before = errors.size();
         CheckKeys(j, {"length", "curves", "events"});
         float end = 0.0f;  // latest key or event
-        std::vector<int> tracksHere;
+        std::unordered_set<int> tracksHere;
         if (auto it = j.find("curves"); it != j.end()) {
             LoadContext::Scope s(ctx, "curves");
             ReadArray(*it, [&](const Json& c, size_t) {
@@ -259,7 +265,7 @@ private:
         return errors.size() == before;
     }
 
-    bool ReadCurve(const Json& j, AnimClipCurve& curve, std::vector<int>& tracksHere) {
+    bool ReadCurve(const Json& j, AnimClipCurve& curve, std::unordered_set<int>& tracksHere) {
         if (!CheckObject(j)) return false;
         const size_t before = errors.size();
         CheckKeys(j, {"path", "property", "component", "keys"});
@@ -276,7 +282,7 @@ private:
             }
         if (!known) {
             LoadContext::Scope s(ctx, "property");
-            ctx.Error("unknown property '" + property +
+            ctx.Error("unknown property '" + JsonText::Cut(property) +
                       "' (expected position, rotation, scale, active, alpha or color)");
             return false;
         }
@@ -300,11 +306,10 @@ private:
         }
         if (errors.size() != before) return false;
         curve.track = FindOrAddTrack(track);
-        if (std::find(tracksHere.begin(), tracksHere.end(), curve.track) != tracksHere.end()) {
-            ctx.Error("a second curve on '" + property + "' of '" + track.path + "' in this clip");
+        if (!tracksHere.insert(curve.track).second) {
+            ctx.Error("a second curve on '" + JsonText::Cut(property) + "' of '" + JsonText::Cut(track.path) + "' in this clip");
             return false;
         }
-        tracksHere.push_back(curve.track);
         return true;
     }
 
@@ -379,11 +384,9 @@ private:
 
     int FindOrAddTrack(const AnimTrack& t) {
         auto& list = out->trackList;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].path == t.path && list[i].property == t.property && list[i].component == t.component)
-                return static_cast<int>(i);
-        list.push_back(t);
-        return static_cast<int>(list.size() - 1);
+        auto [it, added] = trackIndex.try_emplace({t.path, t.property, t.component}, static_cast<int>(list.size()));
+        if (added) list.push_back(t);
+        return it->second;
     }
 
     int ReadStateRef(const Json& obj, const char* key, bool allowAny) {
@@ -393,7 +396,7 @@ private:
         int index = out->FindState(name);
         if (index < 0) {
             LoadContext::Scope s(ctx, key);
-            ctx.Error("unknown state '" + name + "'");
+            ctx.Error("unknown state '" + JsonText::Cut(name) + "'");
             return -2;
         }
         return index;
@@ -437,7 +440,7 @@ private:
         c.parameter = out->FindParameter(name);
         if (c.parameter < 0) {
             LoadContext::Scope s(ctx, "parameter");
-            ctx.Error("unknown parameter '" + name + "'");
+            ctx.Error("unknown parameter '" + JsonText::Cut(name) + "'");
             return false;
         }
         const AnimParameterType type = out->params[c.parameter].type;
@@ -459,8 +462,8 @@ private:
             static const char* const ALLOWED[] = {"set", "equals", "greater or less",
                                                   "equals, notEqual, greater or less"};
             LoadContext::Scope s(ctx, "op");
-            const std::string what = std::string("the ") + AnimParameterTypeName(type) + " parameter '" + name + "'";
-            ctx.Error((op.empty() ? what + " needs an op" : "op '" + op + "' does not apply to " + what) +
+            const std::string what = std::string("the ") + AnimParameterTypeName(type) + " parameter '" + JsonText::Cut(name) + "'";
+            ctx.Error((op.empty() ? what + " needs an op" : "op '" + JsonText::Cut(op) + "' does not apply to " + what) +
                       " (expected " + ALLOWED[static_cast<int>(type)] + ")");
             return false;
         }
@@ -487,6 +490,7 @@ private:
     std::vector<std::string>& errors;
     LoadContext ctx;
     std::shared_ptr<AnimatorController> out = std::make_shared<AnimatorController>();
+    std::map<std::tuple<std::string, AnimProperty, std::string>, int> trackIndex;
 };
 
 const char* AnimParameterTypeName(AnimParameterType type) {
@@ -500,22 +504,21 @@ const char* AnimParameterTypeName(AnimParameterType type) {
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {
-    for (size_t i = 0; i < params.size(); ++i)
-        if (params[i].name == name) return static_cast<int>(i);
-    return -1;
+    auto it = paramIndex.find(std::string(name));
+    return it == paramIndex.end() ? -1 : it->second;
 }
 
 int AnimatorController::FindState(std::string_view name) const {
-    for (size_t i = 0; i < stateList.size(); ++i)
-        if (stateList[i].name == name) return static_cast<int>(i);
-    return -1;
+    auto it = stateIndex.find(std::string(name));
+    return it == stateIndex.end() ? -1 : it->second;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& fileLabel,
                                                                     std::vector<std::string>& errors) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        errors.push_back(fileLabel + ": " + SceneLoader::DescribeParseError(text));
+    Json root;
+    std::string error;
+    if (!JsonText::Parse(text, root, error)) {
+        errors.push_back(fileLabel + ": " + error);
         return nullptr;
     }
     return ControllerParser(fileLabel, errors).Run(root);
@@ -524,10 +527,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& assetsDir,
                                                                    const std::string& relativePath) {
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
+    std::string text, err;
+    if (!Files::CheckAssetPath(relativePath, err)) {
+        Log::Write("'" + JsonText::Cut(relativePath) + "' is not an animator controller's asset path: " + err);
+        return nullptr;
+    }
     const std::string path = Files::Join(assetsDir, relativePath);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::string text, err;
-    if (!Files::ReadText(path, text, err)) {
+    if (!Files::ReadText(path, MAX_FILE_BYTES, "AnimatorController::MAX_FILE_BYTES", text, err)) {
         Log::Write(relativePath + ": cannot read the animator controller: " + err);
         return nullptr;
     }

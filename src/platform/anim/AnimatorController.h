@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
@@ -85,6 +87,8 @@ struct AnimTrack {
 class AnimatorController {
 public:
     static constexpr int ANY_STATE = -1;
+    // Largest controller file, in bytes.
+    static constexpr size_t MAX_FILE_BYTES = size_t(1) << 20;
 
     // Builds a controller from text; fileLabel names the file in messages.
     // Every problem is appended to errors as "file: /json/path: message";
@@ -121,6 +125,10 @@ private:
     std::vector<AnimTransition> transitionList;
     std::vector<int> anyTransitions;
     std::vector<AnimTrack> trackList;
+    // Indices by name, so that a controller with many states or parameters
+    // is read and used in linear time.
+    std::unordered_map<std::string, int> stateIndex;
+    std::unordered_map<std::string, int> paramIndex;
     int defaultIndex = 0;
     int events = 0;
 };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -76,7 +77,7 @@ void Application::ClearQuitRequest() { quit = false; }
 bool Application::LoadSettings(const std::string& assetsFolder) {
     std::string path = Files::Join(assetsFolder, "settings.json");
     std::string text, error;
-    if (!Files::ReadText(path, text, error)) {
+    if (!Files::ReadText(path, MAX_SETTINGS_BYTES, "Application::MAX_SETTINGS_BYTES", text, error)) {
         allowedHosts.clear();
         Log::Write("settings " + path + ": cannot read it: " + error + "; no link will open");
         return false;
@@ -86,8 +87,13 @@ bool Application::LoadSettings(const std::string& assetsFolder) {
 
 bool Application::LoadSettingsText(std::string_view text, const std::string& name) {
     allowedHosts.clear();
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    std::string error;
+    if (!JsonText::Parse(text, doc, error)) {
+        Log::Write("settings " + name + ": " + error + "; no link will open");
+        return false;
+    }
+    if (!doc.is_object()) {
         Log::Write("settings " + name + ": not a JSON object; no link will open");
         return false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ class Application {
 public:
     // Addresses longer than this are refused.
     static constexpr size_t MAX_LINK_LENGTH = 2048;
+    // Largest settings file, in bytes.
+    static constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
     // How long Vibrate buzzes on the web, milliseconds.
     static constexpr int VIBRATE_MS = 200;
 

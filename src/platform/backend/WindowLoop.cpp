@@ -99,9 +99,9 @@ bool Frame(RunState& s) {
 
 int Finish(RunState& s) {
     if (s.run.stats) PrintStats(s);
-    if (s.run.finish) s.run.finish(*s.world, s.frame);
+    int rc = s.run.finish ? s.run.finish(*s.world, s.frame) : 0;
     if (!s.run.screenshot.empty() && !s.screenshotWritten) return 1;
-    return 0;
+    return rc;
 }
 
 #ifdef __EMSCRIPTEN__

@@ -22,8 +22,9 @@ struct WindowRun {
     // Loads the first scene into the new world (after the window exists,
     // so Screen holds the real size); returns 0 or an exit code.
     std::function<int(World&)> boot;
-    // Called once the run ends, with the world and the frames run.
-    std::function<void(World&, int)> finish;
+    // Called once the run ends, with the world and the frames run; returns
+    // 0 or an exit code.
+    std::function<int(World&, int)> finish;
 };
 
 // The window run mode: opens the window, then every frame polls events,

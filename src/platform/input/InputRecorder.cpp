@@ -34,10 +34,12 @@ void InputRecorder::Flush() {
     if (file && std::fflush(file) != 0) Fail("flush");
 }
 
-void InputRecorder::Close() {
-    if (!file) return;
+bool InputRecorder::Close() {
+    if (!file) return !failed;
+    if (std::fflush(file) != 0) Fail("flush");
     if (std::fclose(file) != 0) Fail("close");
     file = nullptr;
+    return !failed;
 }
 
 void InputRecorder::Fail(const char* what) {

@@ -24,7 +24,8 @@ public:
     // Pushes buffered lines to the file; the input system calls it after
     // every frame that wrote something, so a crash loses at most one frame.
     void Flush();
-    void Close();
+    // Closes the file; true when every line since Open reached it.
+    bool Close();
     bool isOpen() const { return file != nullptr; }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/input/InputReplay.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputEventText.h"
 
@@ -18,7 +19,7 @@ std::string_view Trimmed(std::string_view s) {
 
 bool InputReplay::Load(const std::string& path) {
     std::string text, error;
-    if (!Files::ReadText(path, text, error)) {
+    if (!Files::ReadText(path, MAX_FILE_BYTES, "InputReplay::MAX_FILE_BYTES", text, error)) {
         entries.clear();
         next = 0;
         cut = false;
@@ -48,10 +49,15 @@ bool InputReplay::LoadText(std::string_view text, const std::string& name) {
                        "; the replay stops before this line");
             cut = true;
         };
+        if (line.size() > MAX_LINE_BYTES) {
+            stop("the line is longer than " + std::to_string(MAX_LINE_BYTES) +
+                 " bytes (the limit, InputReplay::MAX_LINE_BYTES): '" + JsonText::Cut(line) + "'");
+            return sawHeader;
+        }
         if (!sawHeader) {
             if (line != InputEventText::HEADER) {
                 stop(std::string("expected the header '") + InputEventText::HEADER + "', got '" +
-                     std::string(line.substr(0, 80)) + "'");
+                     JsonText::Cut(line) + "'");
                 return false;
             }
             sawHeader = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,11 +10,17 @@
 namespace droplet {
 
 // Recorded input (the InputEventText form) played back frame by frame. The
-// whole recording is read and checked when it is loaded: a bad line gets one
-// log line naming the file and the line number, and the replay stops there
-// (the events before it still play, nothing after it does).
+// whole recording is read and checked when it is loaded: a bad line (or one
+// longer than MAX_LINE_BYTES) gets one log line naming the file and the line
+// number and quoting its start, and the replay stops there (the events
+// before it still play, nothing after it does).
 class InputReplay {
 public:
+    // Largest recording file, in bytes.
+    static constexpr size_t MAX_FILE_BYTES = size_t(16) << 20;
+    // Longest line, in bytes (an event line is a few dozen).
+    static constexpr size_t MAX_LINE_BYTES = 256;
+
     // Reads a recording file. False (logged) when it cannot be read or does
     // not start with the header: then nothing plays.
     bool Load(const std::string& path);

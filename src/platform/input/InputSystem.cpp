@@ -79,9 +79,10 @@ bool InputSystem::StartRecording(const std::string& path) {
     return true;
 }
 
-void InputSystem::StopRecording() {
-    if (recorder) recorder->Close();
+bool InputSystem::StopRecording() {
+    bool complete = !recorder || recorder->Close();
     recorder.reset();
+    return complete;
 }
 
 bool InputSystem::StartReplay(const std::string& path) {
@@ -103,6 +104,8 @@ bool InputSystem::StartReplayText(std::string_view text, const std::string& name
 void InputSystem::StopReplay() { replay.reset(); }
 
 bool InputSystem::replaying() const { return replay && !replay->finished(); }
+
+bool InputSystem::replayCutShort() const { return replay && replay->stoppedEarly(); }
 
 void InputSystem::Reset() {
     current = InputFrame{};

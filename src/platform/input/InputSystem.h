@@ -97,7 +97,9 @@ public:
     // Starts writing applied events to path (the first frame after this call
     // is frame 1). False, with one log line, when the file cannot be written.
     bool StartRecording(const std::string& path);
-    void StopRecording();
+    // Ends the recording; false when some of it could not be written (the
+    // recorder logged why). True when nothing was recording.
+    bool StopRecording();
     // Starts playing a recording from the next frame on (frame 1). False,
     // logged, when nothing can be played; a bad line later in the file is
     // logged and cuts the replay short but still returns true.
@@ -106,6 +108,8 @@ public:
     void StopReplay();
     // A replay is loaded and has events left to feed.
     bool replaying() const;
+    // A bad line cut the loaded replay short (it was logged).
+    bool replayCutShort() const;
 
     // Back to no input at all: snapshot, held state, queue, recording and
     // replay cleared. Device pollers stay. For tests and a fresh run.

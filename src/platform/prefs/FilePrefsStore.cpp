@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace droplet {
@@ -22,78 +24,52 @@ using Json = nlohmann::json;
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-// A key as it appears in log lines: quoted, with JSON escapes.
-std::string Quoted(const std::string& key) { return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace); }
+// A key as it appears in log lines: quoted, with JSON escapes, cut short.
+std::string Quoted(const std::string& key) { return JsonText::Quote(Json(key)); }
 
-// Fills `out` from a prefs document, or returns false with `problem` saying
-// what is wrong with it.
-bool ParseValues(const std::string& text, PrefsValues& out, std::string& problem) {
+// What is wrong with one record's value, or "" for a 32-bit integer.
+std::string RecordProblem(const Json& value) {
+    if (value.is_number_float()) return "(" + JsonText::Quote(value) + ") is not an integer";
+    if (!value.is_number_integer()) return std::string("is ") + value.type_name() + ", not an integer";
+    bool inRange = value.is_number_unsigned() ? value.get<uint64_t>() <= uint64_t(INT_MAX)
+                                               : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+    return inRange ? "" : "(" + JsonText::Quote(value) + ") is outside the 32-bit range";
+}
+
+// Fills `out` with the good records of a prefs document and `bad` with what
+// is wrong with each other one. False, with `problem` saying why, when the
+// text holds no records at all (not JSON, not an object).
+bool ParseValues(const std::string& text, PrefsValues& out, std::vector<std::string>& bad, std::string& problem) {
     if (text.empty()) {
         problem = "empty file";
         return false;
     }
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        problem = "not JSON";
+    Json doc;
+    if (!JsonText::Parse(text, doc, problem)) {
+        problem = "not JSON: " + problem;
         return false;
     }
     if (!doc.is_object()) {
         problem = std::string("not a JSON object but ") + doc.type_name();
         return false;
     }
-    PrefsValues values;
     for (const auto& [key, value] : doc.items()) {
-        if (value.is_number_float()) {
-            problem = "value of " + Quoted(key) + " (" + value.dump() + ") is not an integer";
-            return false;
-        }
-        if (!value.is_number_integer()) {
-            problem = "value of " + Quoted(key) + " is " + value.type_name() + ", not an integer";
-            return false;
-        }
-        bool inRange = value.is_number_unsigned() ? value.get<uint64_t>() <= uint64_t(INT_MAX)
-                                                   : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
-        if (!inRange) {
-            problem = "value of " + Quoted(key) + " (" + value.dump() + ") is outside the 32-bit range";
-            return false;
-        }
-        values.emplace(key, value.get<int>());
+        std::string wrong = RecordProblem(value);
+        if (wrong.empty())
+            out.emplace(key, value.get<int>());
+        else
+            bad.push_back("value of " + Quoted(key) + " " + wrong);
     }
-    out = std::move(values);
     return true;
 }
 
-// Reads a whole regular file. Returns 0, or the errno that stopped it
-// (ENOENT when there is no file).
-int ReadFile(const std::string& path, std::string& text, std::string& problem) {
-    // Non-blocking, so that a FIFO in the file's place cannot hang the game.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        int error = errno;
-        ::close(fd);
-        return error;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        problem = "not a regular file";
-        return EINVAL;
-    }
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            return error;
-        }
-        text.append(buffer, size_t(n));
-    }
-    ::close(fd);
-    return 0;
+// The bad records of a file, as one log line lists them.
+std::string Listed(const std::vector<std::string>& bad) {
+    constexpr size_t SHOWN = 5;
+    std::string list;
+    for (size_t i = 0; i < bad.size() && i < SHOWN; ++i) list += (i ? "; " : "") + bad[i];
+    if (bad.size() > SHOWN) list += "; and " + std::to_string(bad.size() - SHOWN) + " more";
+    return list;
 }
 
 // Renames without ever replacing `to`: fails with EEXIST when it exists.
@@ -122,6 +98,18 @@ int WriteAll(int fd, const std::string& text) {
     return 0;
 }
 
+// Creates `to` (never replacing it: EEXIST when it exists) holding text,
+// synced. Returns 0 or the errno.
+int WriteNewFile(const std::string& to, const std::string& text) {
+    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    int error = WriteAll(fd, text);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error) ::unlink(to.c_str());
+    return error;
+}
+
 }  // namespace
 
 FilePrefsStore::FilePrefsStore(std::string folderPath) : folder(std::move(folderPath)) {
@@ -133,27 +121,54 @@ FilePrefsStore::FilePrefsStore(std::string folderPath) : folder(std::move(folder
 std::string FilePrefsStore::DefaultFolder() { return Files::UserFolder("XDG_DATA_HOME", ".local/share"); }
 
 PrefsValues FilePrefsStore::Load() {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
     std::string text, problem;
-    int error = ReadFile(path, text, problem);
-    if (error == ENOENT && problem.empty()) return {};
     PrefsValues values;
-    if (error == 0 && ParseValues(text, values, problem)) return values;
-    if (problem.empty()) problem = "unreadable: " + ErrorText(error);
-
-    // Keep the damaged file for the player (or a bug report) and start over.
-    std::string line = "Prefs: " + path + " is damaged (" + problem + "); ";
-    int moveError = 0;
-    for (int n = 1; n <= 1000; ++n) {
-        std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
-        moveError = RenameNoReplace(path, aside);
-        if (moveError == 0) {
-            Log::Write(line + "moved it to " + aside + " and started from defaults");
-            return {};
-        }
-        if (moveError != EEXIST) break;
+    std::vector<std::string> bad;
+    if (!Files::ReadText(path, MAX_FILE_BYTES, "FilePrefsStore::MAX_FILE_BYTES", text, problem)) {
+        problem = "unreadable: " + problem;
+    } else if (ParseValues(text, values, bad, problem)) {
+        if (!bad.empty()) KeepBadRecords(text, values, bad);
+        return values;
     }
-    Log::Write(line + "could not move it aside (" + ErrorText(moveError) + ") and started from defaults");
+
+    // Nothing in it can be read: keep it for the player (or a bug report)
+    // and start over.
+    std::string line = "Prefs: " + path + " is damaged (" + problem + "); ";
+    std::string aside;
+    int error = SetAside([this](const std::string& to) { return RenameNoReplace(path, to); }, aside);
+    if (error == 0)
+        Log::Write(line + "moved it to " + aside + " and started from defaults");
+    else
+        Log::Write(line + "could not move it aside (" + ErrorText(error) + ") and started from defaults");
     return {};
+}
+
+int FilePrefsStore::SetAside(const std::function<int(const std::string&)>& put, std::string& aside) const {
+    int error = 0;
+    for (int n = 1; n <= 1000; ++n) {
+        aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        error = put(aside);
+        if (error != EEXIST) return error;
+    }
+    return error;
+}
+
+void FilePrefsStore::KeepBadRecords(const std::string& text, const PrefsValues& good,
+                                    const std::vector<std::string>& bad) {
+    std::string line = "Prefs: " + path + " has " + std::to_string(bad.size()) + " bad record(s) (" + Listed(bad) +
+                       "); kept the " + std::to_string(good.size()) + " good one(s)";
+    std::string aside;
+    int error = SetAside([&text](const std::string& to) { return WriteNewFile(to, text); }, aside);
+    if (error != 0) {
+        Log::Write(line + "; could not keep a copy of the file (" + ErrorText(error) +
+                   "), so the bad ones are lost at the next save");
+        return;
+    }
+    Log::Write(line + "; the file as it was is kept in " + aside);
+    // The file now holds what survived, so the next start is quiet.
+    Save(good);
 }
 
 bool FilePrefsStore::Save(const PrefsValues& values) {

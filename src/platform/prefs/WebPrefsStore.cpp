@@ -6,6 +6,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 // The JS side speaks JSON objects of strings, so keys and values cross as
@@ -75,8 +76,8 @@ PrefsValues WebPrefsStore::Load() {
         int value = 0;
         auto [end, error] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
         if (raw.empty() || error != std::errc() || end != raw.data() + raw.size()) {
-            Log::Write(std::string("Prefs: ignored localStorage entry ") + KEY_PREFIX + key +
-                       " (not a 32-bit integer: " + item.dump() + ")");
+            Log::Write(std::string("Prefs: ignored localStorage entry ") + KEY_PREFIX + JsonText::Cut(key) +
+                       " (not a 32-bit integer: " + JsonText::Quote(item) + ")");
             continue;
         }
         values.emplace(key, value);

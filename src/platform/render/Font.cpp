@@ -39,7 +39,7 @@ void Font::SetDefault(std::shared_ptr<const Font> font) { DefaultSlot() = std::m
 
 bool Font::LoadFile(const std::string& path, int width, int height) {
     std::string data, error;
-    if (!Files::ReadText(path, data, error)) {
+    if (!Files::ReadText(path, MAX_FILE_BYTES, "Font::MAX_FILE_BYTES", data, error)) {
         Log::Write("Font: cannot read " + path + ": " + error + " (the build copies DejaVuSans.ttf into assets/fonts)");
         return false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ struct GlyphQuad {
 class Font {
 public:
     static constexpr float BAKE_SIZE = 48.0f;
+    // Largest font file, in bytes.
+    static constexpr size_t MAX_FILE_BYTES = size_t(16) << 20;
 
     // Bakes the font file's glyphs into a width x height bitmap. Logs and
     // returns false when the file is missing or not a font, or the glyphs do

@@ -30,7 +30,7 @@ Material MaterialData::Build() const {
 
 std::shared_ptr<Material> MaterialData::Shared() const {
     static std::map<std::string, std::weak_ptr<Material>> cache;
-    std::string key = Codec<MaterialData>::Write(*this).dump();
+    std::string key = Codec<MaterialData>::Write(*this).dump(-1, ' ', false, Json::error_handler_t::replace);
     auto& slot = cache[key];
     if (auto alive = slot.lock()) return alive;
     // Drop dead entries now and then so the table stays small.

@@ -26,7 +26,7 @@ void ReadRecord(const TypeInfo& type, void* self, const Json& j, LoadContext& ct
         LoadContext::Scope scope(ctx, it.key());
         const FieldInfo* f = type.FindField(it.key());
         if (!f) {
-            ctx.Error("unknown field '" + it.key() + "' of " + type.name);
+            ctx.Error("unknown field '" + JsonText::Cut(it.key()) + "' of " + type.name);
             continue;
         }
         ReadField(*f, self, it.value(), ctx);
@@ -48,7 +48,7 @@ bool ReadFloats(float* out, int n, const Json& j, LoadContext& ctx) {
     for (int i = 0; ok && i < n; ++i) ok = j[i].is_number() && FitsFloat(j[i].get<double>());
     if (!ok) {
         ctx.Error("expected an array of " + std::to_string(n) + " numbers, got " +
-                  (j.is_array() ? j.dump() : std::string(j.type_name())));
+                  (j.is_array() ? JsonText::Quote(j) : std::string(j.type_name())));
         return false;
     }
     for (int i = 0; i < n; ++i) out[i] = static_cast<float>(j[i].get<double>());
@@ -74,7 +74,7 @@ std::string ReferenceName(const Object* o) {
 Object* ResolveReference(const Json& j, LoadContext& ctx, bool allowTemplate) {
     if (j.is_string()) {
         Object* o = ctx.resolve ? ctx.resolve(j.get<std::string>()) : nullptr;
-        if (!o) ctx.Error("no object or component has the id '" + j.get<std::string>() + "'");
+        if (!o) ctx.Error("no object or component has the id '" + JsonText::Cut(j.get<std::string>()) + "'");
         return o;
     }
     if (allowTemplate && j.is_object() && j.size() == 1 && j.contains("prefab") && j["prefab"].is_string()) {
@@ -82,7 +82,7 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, bool allowTemplate) {
         return ctx.loadTemplate ? ctx.loadTemplate(j["prefab"].get<std::string>(), ctx) : nullptr;
     }
     ctx.Error(std::string("expected an id (a string)") + (allowTemplate ? ", {\"prefab\": path}" : "") +
-              " or null, got " + j.dump());
+              " or null, got " + JsonText::Quote(j));
     return nullptr;
 }
 
@@ -94,7 +94,7 @@ void Codec<Binding>::Read(Binding& v, const Json& j, LoadContext& ctx) {
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "target" && it.key() != "operation" && it.key() != "argument") {
             LoadContext::Scope scope(ctx, it.key());
-            ctx.Error("unknown key '" + it.key() + "' in a binding");
+            ctx.Error("unknown key '" + JsonText::Cut(it.key()) + "' in a binding");
         }
     v.operation = j["operation"].get<std::string>();
     v.argument = j.contains("argument") ? j["argument"] : Json();
@@ -105,8 +105,8 @@ void Codec<Binding>::Read(Binding& v, const Json& j, LoadContext& ctx) {
         if (!o) return;
         target = dynamic_cast<Component*>(o);
         if (!target) {
-            ctx.Error("a binding's target must be a component id, and '" + j["target"].get<std::string>() +
-                      "' names an object");
+            ctx.Error("a binding's target must be a component id, and '" +
+                      JsonText::Cut(j["target"].get<std::string>()) + "' names an object");
             return;
         }
     }
@@ -114,22 +114,14 @@ void Codec<Binding>::Read(Binding& v, const Json& j, LoadContext& ctx) {
     const TypeInfo* type = target->type();
     const OperationInfo* op = type ? type->FindOperation(v.operation) : nullptr;
     if (!op) {
-        ctx.Error((type ? type->name : std::string("the target")) + " has no operation '" + v.operation + "'");
+        ctx.Error((type ? type->name : std::string("the target")) + " has no operation '" +
+                  JsonText::Cut(v.operation) + "'");
         return;
     }
     const Json& a = v.argument;
-    bool fits = false;
-    switch (op->arg) {
-        case ArgKind::None: fits = a.is_null(); break;
-        case ArgKind::Bool: fits = a.is_boolean(); break;
-        case ArgKind::Int: fits = a.is_number_integer(); break;
-        case ArgKind::Float: fits = a.is_number(); break;
-        case ArgKind::String: fits = a.is_string(); break;
-    }
-    if (!fits) {
-        static const char* kinds[] = {"no argument", "a bool", "an integer", "a number", "a string"};
-        ctx.Error(type->name + "." + v.operation + " takes " + kinds[static_cast<int>(op->arg)] + ", got " +
-                  (a.is_null() ? std::string("none") : a.dump()));
+    if (!ArgumentFits(op->arg, a)) {
+        ctx.Error(type->name + "." + v.operation + " takes " + ArgumentName(op->arg) + ", got " +
+                  (a.is_null() ? std::string("none") : JsonText::Quote(a)));
         return;
     }
     v.target = target;

@@ -47,6 +47,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Binding.h"
 #include "platform/scene/GameObject.h"
@@ -198,23 +199,22 @@ struct Codec<Color> {
     static void Copy(Color& d, const Color& s, const CopyContext&) { d = s; }
 };
 
+// A named choice: only the names its Bind gives are read (a number where a
+// name is expected is an error, not a value).
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(E& v, const Json& j, LoadContext& ctx) {
-        if (j.is_string()) {
+        if (j.is_string())
             for (auto& [name, value] : EnumNames<E>::names)
                 if (name == j.get<std::string>()) {
                     v = value;
                     return;
                 }
-            std::string known;
-            for (auto& [name, value] : EnumNames<E>::names) known += (known.empty() ? "" : ", ") + name;
-            ctx.Error("unknown value '" + j.get<std::string>() + "' (expected one of: " + known + ")");
-        } else if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-        } else {
-            ctx.Error("expected a name, got " + std::string(j.type_name()));
-        }
+        std::string known;
+        for (auto& [name, value] : EnumNames<E>::names) known += (known.empty() ? "" : ", ") + name;
+        ctx.Error((j.is_string() ? "unknown value '" + JsonText::Cut(j.get<std::string>()) + "'"
+                               : "expected a name, got " + JsonText::Quote(j)) +
+                  " (expected one of: " + known + ")");
     }
     static Json Write(E v) {
         for (auto& [name, value] : EnumNames<E>::names)
@@ -245,13 +245,13 @@ struct Codec<Ref<T>> {
             if (auto* g = dynamic_cast<GameObject*>(o)) {
                 T* t = g->GetComponent<T>();
                 if (!t)
-                    ctx.Error("'" + g->name + "' has no " + TypeLabel() + " component");
+                    ctx.Error("'" + JsonText::Cut(g->name) + "' has no " + TypeLabel() + " component");
                 else
                     v = t;
             } else if (T* t = dynamic_cast<T*>(static_cast<Component*>(o))) {
                 v = t;
             } else {
-                ctx.Error("'" + j.get<std::string>() + "' is not a " + TypeLabel());
+                ctx.Error("'" + JsonText::Cut(j.get<std::string>()) + "' is not a " + TypeLabel());
             }
         }
     }
@@ -348,7 +348,8 @@ public:
         return *this;
     }
 
-    // Operations may be declared in a base class of T.
+    // Operations may be declared in a base class of T. An argument that does
+    // not fit the operation (ArgumentFits) is passed as false, 0 or "".
     template <class B>
     Reflect& Op(const std::string& name, void (B::*fn)()) {
         return AddOp(name, ArgKind::None, [fn](void* self, const Json&) { (static_cast<T*>(self)->*fn)(); });
@@ -360,13 +361,14 @@ public:
     }
     template <class B>
     Reflect& Op(const std::string& name, void (B::*fn)(int)) {
-        return AddOp(name, ArgKind::Int,
-                     [fn](void* self, const Json& a) { (static_cast<T*>(self)->*fn)(a.is_number() ? a.get<int>() : 0); });
+        return AddOp(name, ArgKind::Int, [fn](void* self, const Json& a) {
+            (static_cast<T*>(self)->*fn)(ArgumentFits(ArgKind::Int, a) ? a.get<int>() : 0);
+        });
     }
     template <class B>
     Reflect& Op(const std::string& name, void (B::*fn)(float)) {
         return AddOp(name, ArgKind::Float, [fn](void* self, const Json& a) {
-            (static_cast<T*>(self)->*fn)(a.is_number() ? a.get<float>() : 0.0f);
+            (static_cast<T*>(self)->*fn)(ArgumentFits(ArgKind::Float, a) ? a.get<float>() : 0.0f);
         });
     }
     template <class B>

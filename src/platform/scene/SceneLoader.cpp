@@ -1,11 +1,15 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 
@@ -14,8 +18,6 @@ namespace droplet {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr int MAX_PREFAB_DEPTH = 16;
 
 // Ids visible to the fields of one file; a prefab instance has its own.
 struct IdScope {
@@ -40,41 +42,66 @@ struct PendingFields {
     IdScope* scope;
 };
 
-// Records the position of the first syntax error.
-class ErrorFinder : public nlohmann::json_sax<Json> {
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+std::string Quoted(const std::string& text) { return "'" + JsonText::Cut(text) + "'"; }
+
+// Finds an object under a prefab instance by path as Transform::Find does
+// (the first child of each name, segment by segment), with each object's
+// children indexed by name the first time a path goes through it, so that
+// many overrides of a wide prefab cost time in proportion to their number.
+class ChildFinder {
 public:
-    size_t position = 0;
-    std::string what;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
-        position = pos;
-        // The parser's own reason, without its prefix and position.
-        std::string w = ex.what();
-        size_t k = w.find("syntax error");
-        what = k == std::string::npos ? w : w.substr(k);
-        return false;
+    Transform* Find(Transform& root, const std::string& path) {
+        Transform* current = &root;
+        for (size_t start = 0; current && start <= path.size();) {
+            size_t slash = path.find('/', start);
+            if (slash == std::string::npos) slash = path.size();
+            current = Child(*current, path.substr(start, slash - start));
+            start = slash + 1;
+        }
+        return current;
     }
+
+    // Keeps the index right after an override renamed t.
+    void Renamed(Transform& t, const std::string& before) {
+        auto at = position.find(&t);
+        if (at == position.end()) return;
+        auto& names = index[t.parent()];
+        names[before].erase(at->second);
+        names[t.gameObject().name].insert(at->second);
+    }
+
+private:
+    Transform* Child(Transform& parent, const std::string& name) {
+        auto [it, added] = index.try_emplace(&parent);
+        if (added)
+            for (int i = 0; i < parent.childCount(); ++i) {
+                Transform* c = parent.GetChild(i);
+                it->second[c->gameObject().name].insert(i);
+                position[c] = i;
+            }
+        auto found = it->second.find(name);
+        return found == it->second.end() || found->second.empty() ? nullptr : parent.GetChild(*found->second.begin());
+    }
+
+    // Per parent: each name's children, by sibling index.
+    std::unordered_map<const Transform*, std::unordered_map<std::string, std::set<int>>> index;
+    std::unordered_map<const Transform*, int> position;  // sibling index of each indexed child
 };
 
 class Builder {
 public:
     Builder(World& target, Scene& into, const std::string& assets, std::vector<std::string>& errorsOut)
-        : world(target), scene(into), assetsDir(assets), errors(errorsOut) {}
+        : world(target), scene(into), assetsDir(assets), errors(errorsOut), errorLimit(errorsOut.size() + LoadContext::MAX_ERRORS) {}
 
     bool Run(const std::string& file, const Json& root) {
         size_t before = errors.size();
-        LoadContext ctx = Context(file, "");
+        LoadContext ctx = Context(file, "", &sceneScope);
         if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
             ctx.Error("a scene file is an object with an \"objects\" array");
             return false;
@@ -82,27 +109,46 @@ public:
         for (auto it = root.begin(); it != root.end(); ++it)
             if (it.key() != "objects" && it.key() != "name") {
                 LoadContext::Scope s(ctx, it.key());
-                ctx.Error("unknown key '" + it.key() + "'");
+                ctx.Error("unknown key " + Quoted(it.key()));
             }
         const Json& objects = root["objects"];
-        for (size_t i = 0; i < objects.size(); ++i)
-            BuildObject(objects[i], nullptr, file, "/objects/" + std::to_string(i), sceneScope, 0);
+        LoadContext::Scope list(ctx, "objects");
+        for (size_t i = 0; i < objects.size(); ++i) {
+            LoadContext::Scope at(ctx, std::to_string(i));
+            BuildObject(objects[i], nullptr, ctx, sceneScope, 0);
+        }
         FillFields();
         return errors.size() == before;
     }
 
 private:
-    LoadContext Context(const std::string& file, const std::string& path, IdScope* scope = nullptr) {
+    LoadContext Context(const std::string& file, const std::string& path, IdScope* scope) {
         LoadContext ctx;
         ctx.file = file;
         ctx.path = path;
         ctx.errors = &errors;
+        ctx.errorLimit = errorLimit;
         ctx.resolve = [scope](const std::string& id) { return scope ? scope->Find(id) : nullptr; };
         ctx.loadTemplate = [this](const std::string& prefab, LoadContext& at) { return Template(prefab, at); };
         return ctx;
     }
 
+    // Counts one more object or component; false (reported once) when the
+    // scene is full.
+    bool Room(LoadContext& ctx) {
+        if (made < SceneLoader::MAX_OBJECTS) {
+            ++made;
+            return true;
+        }
+        if (!full)
+            ctx.Error("the scene makes more than " + std::to_string(SceneLoader::MAX_OBJECTS) +
+                      " objects and components once its prefabs are expanded (the limit, SceneLoader::MAX_OBJECTS)");
+        full = true;
+        return false;
+    }
+
     void Register(IdScope& scope, const Json& id, Object* o, LoadContext& ctx) {
+        const std::string objectPath = ctx.path;
         LoadContext::Scope s(ctx, "id");
         if (!id.is_string() || id.get<std::string>().empty()) {
             ctx.Error("an id is a non-empty string");
@@ -111,11 +157,11 @@ private:
         const std::string key = id.get<std::string>();
         auto found = scope.where.find(key);
         if (found != scope.where.end()) {
-            ctx.Error("duplicate id '" + key + "' (first used at " + found->second + ")");
+            ctx.Error("duplicate id " + Quoted(key) + " (first used at " + found->second + ")");
             return;
         }
         scope.ids[key] = o;
-        scope.where[key] = ctx.path.substr(0, ctx.path.size() - 3);
+        scope.where[key] = objectPath;
     }
 
     // Applies name, tag, layer, active and transform keys to an object.
@@ -168,28 +214,28 @@ private:
                 Codec<Vec3>::Read(v, it.value(), ctx);
                 t.SetLocalScale(v);
             } else {
-                ctx.Error("unknown transform key '" + it.key() + "'");
+                ctx.Error("unknown transform key " + Quoted(it.key()));
             }
         }
     }
 
-    GameObject* BuildObject(const Json& j, Transform* parent, const std::string& file, const std::string& path,
-                            IdScope& scope, int depth) {
-        LoadContext ctx = Context(file, path, &scope);
+    // Builds the object j, which ctx's path names, under parent. The path
+    // grows and shrinks in place as children are built, so a deep tree costs
+    // memory in proportion to its depth.
+    GameObject* BuildObject(const Json& j, Transform* parent, LoadContext& ctx, IdScope& scope, int depth) {
+        if (full) return nullptr;
         if (!j.is_object()) {
             ctx.Error("expected an object, got " + std::string(j.type_name()));
             return nullptr;
         }
-        if (j.contains("prefab")) return BuildInstance(j, parent, file, path, scope, depth);
-        static const char* keys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children"};
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (const char* k : keys) known = known || it.key() == k;
-            if (!known) {
+        if (j.contains("prefab")) return BuildInstance(j, parent, ctx, scope, depth);
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!IsOneOf(it.key(), {"id", "name", "tag", "layer", "active", "transform", "components", "children"})) {
                 LoadContext::Scope s(ctx, it.key());
-                ctx.Error("unknown key '" + it.key() + "'" + (it.key() == "overrides" ? " (only prefab instances have overrides)" : ""));
+                ctx.Error("unknown key " + Quoted(it.key()) +
+                          (it.key() == "overrides" ? " (only prefab instances have overrides)" : ""));
             }
-        }
+        if (!Room(ctx)) return nullptr;
         GameObject* o = world.CreateInScene(scene, "GameObject", parent);
         ApplyObjectKeys(*o, j, ctx);
         if (j.contains("id")) Register(scope, j["id"], o, ctx);
@@ -197,19 +243,19 @@ private:
             LoadContext::Scope s(ctx, "components");
             const Json& comps = j["components"];
             if (!comps.is_array()) ctx.Error("expected an array of components");
-            for (size_t i = 0; comps.is_array() && i < comps.size(); ++i) {
+            for (size_t i = 0; comps.is_array() && i < comps.size() && !full; ++i) {
                 LoadContext::Scope c(ctx, std::to_string(i));
                 BuildComponent(*o, comps[i], ctx, scope);
             }
         }
         if (j.contains("children")) {
+            LoadContext::Scope s(ctx, "children");
             const Json& kids = j["children"];
-            if (!kids.is_array()) {
-                LoadContext::Scope s(ctx, "children");
-                ctx.Error("expected an array of objects");
+            if (!kids.is_array()) ctx.Error("expected an array of objects");
+            for (size_t i = 0; kids.is_array() && i < kids.size() && !full; ++i) {
+                LoadContext::Scope c(ctx, std::to_string(i));
+                BuildObject(kids[i], &o->transform(), ctx, scope, depth);
             }
-            for (size_t i = 0; kids.is_array() && i < kids.size(); ++i)
-                BuildObject(kids[i], &o->transform(), file, path + "/children/" + std::to_string(i), scope, depth);
         }
         return o;
     }
@@ -223,9 +269,10 @@ private:
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent || !type->create) {
             LoadContext::Scope s(ctx, "type");
-            ctx.Error("unknown component type '" + typeName + "'");
+            ctx.Error("unknown component type " + Quoted(typeName));
             return;
         }
+        if (!Room(ctx)) return;
         Component* added = o.AddComponent(type->create());
         if (j.contains("enabled")) {
             // Waking is suspended while building, so this calls nothing yet.
@@ -238,39 +285,64 @@ private:
         pending.push_back({added, &j, ctx.file, ctx.path, &scope});
     }
 
-    GameObject* BuildInstance(const Json& j, Transform* parent, const std::string& file, const std::string& path,
-                              IdScope& scope, int depth) {
-        LoadContext ctx = Context(file, path, &scope);
-        static const char* keys[] = {"prefab", "id", "name", "tag", "layer", "active", "transform", "overrides"};
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (const char* k : keys) known = known || it.key() == k;
-            if (!known) {
+    GameObject* BuildInstance(const Json& j, Transform* parent, LoadContext& ctx, IdScope& scope, int depth) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!IsOneOf(it.key(), {"prefab", "id", "name", "tag", "layer", "active", "transform", "overrides"})) {
                 LoadContext::Scope s(ctx, it.key());
-                ctx.Error("unknown key '" + it.key() + "' in a prefab instance");
+                ctx.Error("unknown key " + Quoted(it.key()) + " in a prefab instance");
+            }
+        const Json* prefab = nullptr;
+        std::string prefabPath;
+        {
+            LoadContext::Scope ps(ctx, "prefab");
+            if (!j["prefab"].is_string()) {
+                ctx.Error("expected the prefab's asset path");
+                return nullptr;
+            }
+            prefabPath = j["prefab"].get<std::string>();
+            if (!Enter(prefabPath, depth, ctx)) return nullptr;
+            prefab = ReadPrefab(prefabPath, ctx);
+            if (!prefab) {
+                expanding.pop_back();
+                return nullptr;
             }
         }
-        LoadContext::Scope ps(ctx, "prefab");
-        if (!j["prefab"].is_string()) {
-            ctx.Error("expected the prefab's asset path");
-            return nullptr;
-        }
-        if (depth >= MAX_PREFAB_DEPTH) {
-            ctx.Error("prefabs nest deeper than " + std::to_string(MAX_PREFAB_DEPTH) + " levels (a prefab that holds itself?)");
-            return nullptr;
-        }
-        const std::string prefabPath = j["prefab"].get<std::string>();
-        const Json* prefab = ReadPrefab(prefabPath, ctx);
-        if (!prefab) return nullptr;
         scopes.push_back(std::make_unique<IdScope>());
         IdScope& local = *scopes.back();
-        GameObject* root = BuildObject(*prefab, parent, prefabPath, "", local, depth + 1);
+        LoadContext inside = Context(prefabPath, "", &local);
+        GameObject* root = BuildObject(*prefab, parent, inside, local, depth + 1);
+        expanding.pop_back();
         if (!root) return nullptr;
-        LoadContext here = Context(file, path, &scope);
-        ApplyObjectKeys(*root, j, here);
-        if (j.contains("id")) Register(scope, j["id"], root, here);
-        if (j.contains("overrides")) ApplyOverrides(*root, j["overrides"], here, local, scope);
+        ApplyObjectKeys(*root, j, ctx);
+        if (j.contains("id")) Register(scope, j["id"], root, ctx);
+        if (j.contains("overrides")) ApplyOverrides(*root, j["overrides"], ctx, local, scope);
         return root;
+    }
+
+    // Starts expanding prefabPath inside the prefabs being expanded; false,
+    // reported, for a path that is not an asset path, a prefab that holds
+    // itself, or one nested too deep.
+    bool Enter(const std::string& prefabPath, int depth, LoadContext& ctx) {
+        std::string why;
+        if (!Files::CheckAssetPath(prefabPath, why)) {
+            ctx.Error(Quoted(prefabPath) + " is not an asset path: " + why);
+            return false;
+        }
+        for (size_t i = 0; i < expanding.size(); ++i)
+            if (expanding[i] == prefabPath) {
+                std::string chain;
+                for (size_t k = i; k < expanding.size(); ++k) chain += expanding[k] + " -> ";
+                ctx.Error("the prefab " + Quoted(prefabPath) + " holds itself (" + JsonText::Cut(chain + prefabPath) +
+                          ")");
+                return false;
+            }
+        if (depth >= SceneLoader::MAX_PREFAB_DEPTH) {
+            ctx.Error("prefabs nest deeper than " + std::to_string(SceneLoader::MAX_PREFAB_DEPTH) +
+                      " levels (the limit, SceneLoader::MAX_PREFAB_DEPTH)");
+            return false;
+        }
+        expanding.push_back(prefabPath);
+        return true;
     }
 
     void ApplyOverrides(GameObject& root, const Json& list, LoadContext& ctx, IdScope& local, IdScope& outer) {
@@ -284,6 +356,7 @@ private:
         IdScope& both = *scopes.back();
         both.ids = local.ids;
         both.outer = &outer;
+        ChildFinder children;
         for (size_t i = 0; i < list.size(); ++i) {
             LoadContext::Scope e(ctx, std::to_string(i));
             const Json& o = list[i];
@@ -294,24 +367,22 @@ private:
             std::string childPath = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
             GameObject* target = &root;
             if (!childPath.empty()) {
-                Transform* t = root.transform().Find(childPath);
+                Transform* t = children.Find(root.transform(), childPath);
                 if (!t) {
                     LoadContext::Scope p(ctx, "path");
-                    ctx.Error("the prefab has no child '" + childPath + "'");
+                    ctx.Error("the prefab has no child " + Quoted(childPath));
                     continue;
                 }
                 target = &t->gameObject();
             }
-            for (auto it = o.begin(); it != o.end(); ++it) {
-                static const char* keys[] = {"path", "name", "tag", "layer", "active", "transform", "components"};
-                bool known = false;
-                for (const char* k : keys) known = known || it.key() == k;
-                if (!known) {
+            for (auto it = o.begin(); it != o.end(); ++it)
+                if (!IsOneOf(it.key(), {"path", "name", "tag", "layer", "active", "transform", "components"})) {
                     LoadContext::Scope k(ctx, it.key());
-                    ctx.Error("unknown key '" + it.key() + "' in an override");
+                    ctx.Error("unknown key " + Quoted(it.key()) + " in an override");
                 }
-            }
+            const std::string before = target->name;
             ApplyObjectKeys(*target, o, ctx);
+            if (target->name != before) children.Renamed(target->transform(), before);
             if (!o.contains("components")) continue;
             LoadContext::Scope cs(ctx, "components");
             const Json& comps = o["components"];
@@ -328,8 +399,9 @@ private:
                         break;
                     }
                 if (!found) {
-                    ctx.Error("'" + target->name + "' has no component " +
-                              (cj.is_object() && cj.contains("type") ? cj["type"].dump() : std::string("(no type given)")));
+                    ctx.Error(Quoted(target->name) + " has no component " +
+                              (cj.is_object() && cj.contains("type") ? JsonText::Quote(cj["type"])
+                                                                     : std::string("(no type given)")));
                     continue;
                 }
                 pending.push_back({found, &cj, ctx.file, ctx.path, &both});
@@ -338,20 +410,29 @@ private:
         }
     }
 
+    // The parsed prefab file, read once per load (a file that failed is
+    // not read again).
     const Json* ReadPrefab(const std::string& prefabPath, LoadContext& ctx) {
         auto it = prefabs.find(prefabPath);
-        if (it != prefabs.end()) return it->second.get();
+        if (it != prefabs.end()) {
+            if (!it->second) ctx.Error("the prefab " + Quoted(prefabPath) + " failed to load (see its first use)");
+            return it->second.get();
+        }
+        std::unique_ptr<Json>& slot = prefabs[prefabPath];
         std::string text, err;
-        if (!Files::ReadText(Files::Join(assetsDir, prefabPath), text, err)) {
-            ctx.Error("cannot read the prefab '" + prefabPath + "': " + err);
+        if (!Files::ReadText(Files::Join(assetsDir, prefabPath), SceneLoader::MAX_FILE_BYTES,
+                             "SceneLoader::MAX_FILE_BYTES", text, err)) {
+            ctx.Error("cannot read the prefab " + Quoted(prefabPath) + ": " + err);
             return nullptr;
         }
-        auto parsed = std::make_unique<Json>(Json::parse(text, nullptr, false));
-        if (parsed->is_discarded()) {
-            errors.push_back(prefabPath + ": " + SceneLoader::DescribeParseError(text));
+        auto parsed = std::make_unique<Json>();
+        if (!JsonText::Parse(text, *parsed, err)) {
+            if (errors.size() < errorLimit) errors.push_back(prefabPath + ": " + err);
+            ctx.Error("the prefab " + Quoted(prefabPath) + " is not valid");
             return nullptr;
         }
-        return (prefabs[prefabPath] = std::move(parsed)).get();
+        slot = std::move(parsed);
+        return slot.get();
     }
 
     // A template object for a {"prefab": path} field value: built once per
@@ -359,16 +440,21 @@ private:
     GameObject* Template(const std::string& prefabPath, LoadContext& ctx) {
         auto it = templates.find(prefabPath);
         if (it != templates.end()) return it->second;
-        if (!holder) {
+        GameObject*& slot = templates[prefabPath];
+        if (!Enter(prefabPath, 0, ctx)) return nullptr;
+        if (!holder && Room(ctx)) {
             holder = world.CreateInScene(scene, "[templates]", nullptr);
             holder->hidden = true;
             holder->SetActive(false);
         }
-        const Json* prefab = ReadPrefab(prefabPath, ctx);
-        if (!prefab) return templates[prefabPath] = nullptr;
-        scopes.push_back(std::make_unique<IdScope>());
-        GameObject* t = BuildObject(*prefab, &holder->transform(), prefabPath, "", *scopes.back(), 1);
-        return templates[prefabPath] = t;
+        const Json* prefab = holder ? ReadPrefab(prefabPath, ctx) : nullptr;
+        if (prefab) {
+            scopes.push_back(std::make_unique<IdScope>());
+            LoadContext inside = Context(prefabPath, "", scopes.back().get());
+            slot = BuildObject(*prefab, &holder->transform(), inside, *scopes.back(), 1);
+        }
+        expanding.pop_back();
+        return slot;
     }
 
     void FillFields() {
@@ -383,7 +469,7 @@ private:
                 LoadContext::Scope s(ctx, key);
                 const FieldInfo* f = type->FindField(key);
                 if (!f) {
-                    ctx.Error("unknown field '" + key + "' of " + type->name);
+                    ctx.Error("unknown field " + Quoted(key) + " of " + type->name);
                     continue;
                 }
                 ReadField(*f, f->owner->self(p.component), it.value(), ctx);
@@ -395,38 +481,26 @@ private:
     Scene& scene;
     const std::string& assetsDir;
     std::vector<std::string>& errors;
+    const size_t errorLimit;
     IdScope sceneScope;
     std::vector<std::unique_ptr<IdScope>> scopes;
     std::vector<PendingFields> pending;
     std::map<std::string, std::unique_ptr<Json>> prefabs;
     std::map<std::string, GameObject*> templates;
+    std::vector<std::string> expanding;  // prefab paths being built, outermost first
     GameObject* holder = nullptr;
+    size_t made = 0;
+    bool full = false;
 };
 
 }  // namespace
 
-std::string SceneLoader::DescribeParseError(std::string_view text) {
-    ErrorFinder finder;
-    Json::sax_parse(text, &finder, nlohmann::detail::input_format_t::json, false);
-    size_t line = 1, column = 1;
-    size_t end = std::min(finder.position > 0 ? finder.position - 1 : 0, text.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-           (finder.what.empty() ? std::string("syntax error") : finder.what);
-}
-
 bool SceneLoader::LoadText(World& world, Scene& scene, const std::string& assetsDir, const std::string& fileLabel,
                            std::string_view text, std::vector<std::string>& errors) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        errors.push_back(fileLabel + ": " + DescribeParseError(text));
+    Json root;
+    std::string error;
+    if (!JsonText::Parse(text, root, error)) {
+        errors.push_back(fileLabel + ": " + error);
         return false;
     }
     Builder builder(world, scene, assetsDir, errors);
@@ -439,7 +513,12 @@ bool SceneLoader::LoadText(World& world, Scene& scene, const std::string& assets
 bool SceneLoader::LoadFile(World& world, Scene& scene, const std::string& assetsDir, const std::string& relativePath,
                            std::vector<std::string>& errors) {
     std::string text, err;
-    if (!Files::ReadText(Files::Join(assetsDir, relativePath), text, err)) {
+    if (!Files::CheckAssetPath(relativePath, err)) {
+        errors.push_back(JsonText::Cut(relativePath) + ": not an asset path: " + err);
+        return false;
+    }
+    if (!Files::ReadText(Files::Join(assetsDir, relativePath), MAX_FILE_BYTES, "SceneLoader::MAX_FILE_BYTES", text,
+                         err)) {
         errors.push_back(relativePath + ": cannot read the scene file: " + err);
         return false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,22 @@ class Scene;
 // overrides of its root>, "overrides": [{"path": "Child/Sub", <object keys>,
 // "components": [{"type": "T", <field>: <value>}]}]}.
 // A prefab file holds one object. Ids inside a prefab belong to each instance.
+//
+// Every read is bounded: scene and prefab files are regular files of at most
+// MAX_FILE_BYTES, prefab paths are asset paths (Files::CheckAssetPath), JSON
+// nests at most JsonText::MAX_DEPTH deep, prefabs nest at most
+// MAX_PREFAB_DEPTH deep and never include themselves, and a scene holds at
+// most MAX_OBJECTS objects and components once its prefabs are expanded.
 class SceneLoader {
 public:
+    // Largest scene or prefab file, in bytes.
+    static constexpr size_t MAX_FILE_BYTES = size_t(4) << 20;
+    // Deepest chain of prefab instances inside prefabs.
+    static constexpr int MAX_PREFAB_DEPTH = 16;
+    // Most game objects plus components one load may make, prefab instances
+    // and templates included.
+    static constexpr size_t MAX_OBJECTS = 50000;
+
     // Builds the objects of assetsDir/relativePath into scene. Every problem
     // is appended to errors as "file: /json/path: message"; on any problem
     // false is returned and the caller discards the scene.
@@ -30,9 +45,6 @@ public:
     // The same from text; fileLabel names the file in messages.
     static bool LoadText(World& world, Scene& scene, const std::string& assetsDir, const std::string& fileLabel,
                          std::string_view text, std::vector<std::string>& errors);
-    // Where a text that does not parse as JSON goes wrong, as
-    // "line L, column C: reason".
-    static std::string DescribeParseError(std::string_view text);
 };
 
 }  // namespace droplet

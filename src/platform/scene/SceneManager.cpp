@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
@@ -11,9 +12,10 @@ namespace droplet {
 
 bool SceneManager::ParseBuildList(const std::string& text, std::vector<std::string>& scenes,
                                   std::vector<std::string>& errors) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        errors.push_back("build.json: " + SceneLoader::DescribeParseError(text));
+    nlohmann::json j;
+    std::string error;
+    if (!JsonText::Parse(text, j, error)) {
+        errors.push_back("build.json: " + error);
         return false;
     }
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
@@ -23,8 +25,13 @@ bool SceneManager::ParseBuildList(const std::string& text, std::vector<std::stri
     std::vector<std::string> parsed;
     const auto& list = j["scenes"];
     for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].is_string() || list[i].get<std::string>().empty()) {
-            errors.push_back("build.json: /scenes/" + std::to_string(i) + ": expected a scene file path");
+        const std::string at = "build.json: /scenes/" + std::to_string(i) + ": ";
+        if (!list[i].is_string()) {
+            errors.push_back(at + "expected a scene file path");
+            return false;
+        }
+        if (!Files::CheckAssetPath(list[i].get<std::string>(), error)) {
+            errors.push_back(at + "'" + JsonText::Cut(list[i].get<std::string>()) + "' is not an asset path: " + error);
             return false;
         }
         parsed.push_back(list[i].get<std::string>());
@@ -41,7 +48,7 @@ bool SceneManager::LoadBuildList(const std::string& assetsDir) {
     assets = assetsDir;
     std::string text, err;
     const std::string path = Files::Join(assetsDir, "build.json");
-    if (!Files::ReadText(path, text, err)) {
+    if (!Files::ReadText(path, MAX_BUILD_LIST_BYTES, "SceneManager::MAX_BUILD_LIST_BYTES", text, err)) {
         Log::Write(path + ": cannot read the build list: " + err);
         return false;
     }

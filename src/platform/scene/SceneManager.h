@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct AsyncLoad {
 // scene loading by build index. Index 0 is the main menu; levels follow.
 class SceneManager {
 public:
+    // Largest build list file, in bytes.
+    static constexpr size_t MAX_BUILD_LIST_BYTES = 64 * 1024;
+
     explicit SceneManager(World& owner) : world(owner) {}
 
     // Reads assetsDir/build.json. Logs and returns false when it is missing

@@ -1,12 +1,35 @@
 #include "platform/scene/TypeRegistry.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
 namespace droplet {
+
+bool ArgumentFits(ArgKind kind, const nlohmann::json& arg) {
+    switch (kind) {
+        case ArgKind::None: return arg.is_null();
+        case ArgKind::Bool: return arg.is_boolean();
+        case ArgKind::Int:
+            if (arg.is_number_unsigned()) return arg.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
+            return arg.is_number_integer() && arg.get<int64_t>() >= INT_MIN && arg.get<int64_t>() <= INT_MAX;
+        case ArgKind::Float:
+            return arg.is_number() && std::isfinite(arg.get<double>()) &&
+                   std::fabs(arg.get<double>()) <= std::numeric_limits<float>::max();
+        case ArgKind::String: return arg.is_string();
+    }
+    return false;
+}
+
+const char* ArgumentName(ArgKind kind) {
+    static const char* names[] = {"no argument", "a bool", "an integer", "a number", "a string"};
+    return names[static_cast<int>(kind)];
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (const TypeInfo* t = this; t; t = t->base)

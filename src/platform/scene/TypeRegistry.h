@@ -38,6 +38,11 @@ struct FieldInfo {
 
 // The argument an operation takes, if any.
 enum class ArgKind { None, Bool, Int, Float, String };
+// Whether arg is one the kind takes: null for None, a bool, an integer in
+// 32-bit range, a finite number in float range, a string.
+bool ArgumentFits(ArgKind kind, const nlohmann::json& arg);
+// "no argument", "a bool", "an integer", "a number" or "a string".
+const char* ArgumentName(ArgKind kind);
 
 // A public operation callable by name (bindings, timed invocation, driver).
 struct OperationInfo {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -491,6 +492,11 @@ TEST_F(AnimatorTest, ABadControllerIsReportedWithItsPlaceAndTheAnimatorDoesNothi
     const Row rows[] = {
         {"animators/bad/broken.json", "animators/bad/broken.json: not valid JSON at line"},
         {"animators/bad/absent.json", "animators/bad/absent.json: cannot read the animator controller"},
+        {"animators/bad/deep.json",
+         "animators/bad/deep.json: /states/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+         "0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than 64 arrays and objects"},
+        {"/dev/zero", "'/dev/zero' is not an animator controller's asset path: an absolute path"},
+        {"animators/../../animators/panel.json", "is not an animator controller's asset path: the path has a '..' segment"},
         {"animators/bad/unknown_parameter.json",
          "animators/bad/unknown_parameter.json: /transitions/0/conditions/0/parameter: unknown parameter 'Ghost'"},
         {"animators/bad/unknown_state.json",
@@ -535,6 +541,33 @@ TEST_F(AnimatorTest, ABadControllerIsReportedWithItsPlaceAndTheAnimatorDoesNothi
         EXPECT_EQ(Position(panel), Vec3(1, 2, 3)) << r.file;
         world().Destroy(menu);
     }
+}
+
+// A controller file near the size limit reads in time that grows with its
+// size, not its square: names of states and parameters, and curves, are
+// looked up by index. (Linear: a second or two; the square: about forty.)
+TEST(AnimatorControllerSize, ManyStatesParametersAndCurvesReadInLinearTime) {
+    constexpr int N = 20000;
+    std::string text = "{\"parameters\": [";
+    for (int i = 0; i < N; ++i) text += (i ? ",{\"name\":\"p" : "{\"name\":\"p") + std::to_string(i) + "\",\"type\":\"bool\"}";
+    text += "], \"states\": [{\"name\":\"s0\",\"clip\":{\"curves\":[";
+    for (int i = 0; i < N; ++i)
+        text += (i ? ",{\"path\":\"c" : "{\"path\":\"c") + std::to_string(i) +
+                "\",\"property\":\"active\",\"keys\":[{\"time\":0,\"value\":true}]}";
+    text += "]}}";
+    for (int i = 1; i < N; ++i) text += ",{\"name\":\"s" + std::to_string(i) + "\"}";
+    text += "], \"transitions\": [{\"from\":\"s0\",\"to\":\"s" + std::to_string(N - 1) +
+            "\",\"conditions\":[{\"parameter\":\"p" + std::to_string(N - 1) + "\",\"value\":true}]}]}";
+    std::vector<std::string> errors;
+    const auto start = std::chrono::steady_clock::now();
+    auto controller = AnimatorController::Parse(text, "big.json", errors);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_NE(controller, nullptr) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(controller->states().size(), size_t(N));
+    EXPECT_EQ(controller->tracks().size(), size_t(N));
+    EXPECT_EQ(controller->FindState("s" + std::to_string(N - 1)), N - 1);
+    EXPECT_EQ(controller->FindParameter("p7"), 7);
+    EXPECT_EQ(controller->FindState("nobody"), -1);
 }
 
 }  // namespace

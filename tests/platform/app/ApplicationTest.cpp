@@ -182,7 +182,7 @@ TEST(ApplicationSettings, BadSettingsLeaveOnlyTheGoodHosts) {
         const char* message;
     } cases[] = {
         {R"({"allowedLinkHosts": ["a.example", "B.Example"]})", true, {"a.example", "b.example"}, nullptr},
-        {"not json", false, {}, "not a JSON object"},
+        {"not json", false, {}, "s.json: not valid JSON at line 1"},
         {R"(["a.example"])", false, {}, "not a JSON object"},
         {R"({})", false, {}, "allowedLinkHosts is missing"},
         {R"({"allowedLinkHosts": "a.example"})", false, {}, "allowedLinkHosts is missing or not an array"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/JsonText.h"
 #include "platform/input/InputFixture.h"
 #include "platform/input/InputReplay.h"
 #include "platform/scene/GameObject.h"
@@ -196,6 +197,10 @@ TEST(InputReplay, FilesThatCannotPlayAreRefused) {
         {"droplet-input 1\n5 key D down\n3 key D up\n", true, 1, "replay t:3: frame 3 comes after frame 5"},
         {"droplet-input 1\r\n1 key D down\r\n2 key D up\r\n", true, 2, nullptr},  // Windows line ends
         {"droplet-input 1\n1 key D down\n1 key D up", true, 2, nullptr},          // no final newline
+        {"droplet-input 1\n1 key D down\n2 key " "\f\v" " up\n", true, 1, "replay t:3: unknown key"},
+        {"droplet-input 1\n1 touch 99999999999 Began 1 2\n", true, 0, "replay t:2: finger id '99999999999' is not"},
+        {"droplet-input 1\n1 mouse-move 1e39 2\n", true, 0, "replay t:2: position '1e39 2' is not two finite numbers"},
+        {"droplet-input 1\n99999999999999999999 key D down\n", true, 0, "replay t:2: frame '99999999999999999999'"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -212,6 +217,26 @@ TEST(InputReplay, FilesThatCannotPlayAreRefused) {
     InputReplay r;
     EXPECT_FALSE(r.Load("/nonexistent-folder/replay.txt"));
     EXPECT_TRUE(log.Contains("cannot read it"));
+    // Devices, FIFOs and folders are refused without reading them.
+    for (const char* path : {"/dev/zero", "/dev/null", "/"}) {
+        log.Clear();
+        EXPECT_FALSE(r.Load(path)) << path;
+        EXPECT_TRUE(log.Contains("not a regular file")) << path;
+    }
+}
+
+// A line longer than the limit stops the replay there; the log line quotes
+// only its start.
+TEST(InputReplay, AnOverlongLineStopsTheReplayWithAShortQuote) {
+    LogCapture log;
+    InputReplay r;
+    const std::string text = "droplet-input 1\n1 key D down\n2 key " + std::string(1 << 20, 'A') + " up\n3 key D up\n";
+    EXPECT_TRUE(r.LoadText(text, "t"));
+    EXPECT_EQ(r.eventCount(), 1u);
+    EXPECT_TRUE(r.stoppedEarly());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "replay t:3: the line is longer than 256 bytes (the limit, InputReplay::MAX_LINE_BYTES): '2 key " +
+                                  std::string(JsonText::MAX_QUOTE - 6, 'A') + "...'; the replay stops before this line");
 }
 
 TEST(InputReplay, EventsComeOutAtTheirFramesInOrder) {
@@ -232,6 +257,19 @@ TEST(InputReplay, EventsComeOutAtTheirFramesInOrder) {
 TEST_F(RecordReplayTest, AnUnwritableRecordingIsRefused) {
     EXPECT_FALSE(InputSystem::Main().StartRecording("/nonexistent-folder/x/rec.txt"));
     EXPECT_TRUE(log().Contains("input recording: cannot write /nonexistent-folder/x/rec.txt"));
+}
+
+// A recording that the disk cannot hold says so when it ends.
+TEST_F(RecordReplayTest, ARecordingThatCouldNotBeWrittenWholeSaysSoWhenItEnds) {
+    ASSERT_TRUE(InputSystem::Main().StartRecording("/dev/full"));
+    Run(true);
+    EXPECT_FALSE(InputSystem::Main().StopRecording());
+    EXPECT_EQ(log().Count("the recording is incomplete"), 1);
+    EXPECT_TRUE(InputSystem::Main().StopRecording()) << "nothing is recording any more";
+
+    ASSERT_TRUE(InputSystem::Main().StartRecording(TempPath("whole.txt")));
+    Run(true);
+    EXPECT_TRUE(InputSystem::Main().StopRecording());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -120,24 +121,84 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"CutShort", "{\"Level1\": 1, \"Lev", "not JSON"},
                       DamagedCase{"TrailingText", "{\"Level1\": 1} x", "not JSON"},
                       DamagedCase{"Array", "[1, 2, 3]", "not a JSON object but array"},
-                      DamagedCase{"StringValue", "{\"Level1\": 1, \"Score\": \"12\"}",
-                                  "value of \"Score\" is string, not an integer"},
-                      DamagedCase{"BoolValue", "{\"levelOn\": true}", "value of \"levelOn\" is boolean"},
-                      DamagedCase{"FloatValue", "{\"Level1\": 1.5}", "value of \"Level1\" (1.5) is not an integer"},
-                      DamagedCase{"WholeFloatValue", "{\"Level1\": 1.0}", "(1.0) is not an integer"},
-                      DamagedCase{"AboveInt32", "{\"Score\": 2147483648}", "(2147483648) is outside the 32-bit range"},
-                      DamagedCase{"BelowInt32", "{\"Score\": -2147483649}",
-                                  "(-2147483649) is outside the 32-bit range"},
-                      DamagedCase{"HugeNumber", "{\"Score\": 18446744073709551616}",
-                                  "\"Score\" (1.8446744073709552e+19) is not an integer"},
+                      DamagedCase{"DeeplyNested", "{\"Level1\": " + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
+                                  "not JSON: /Level1/0/0"},
+                      DamagedCase{"TooLarge", "{\"Level1\": 1, \"pad\": \"" + std::string(FilePrefsStore::MAX_FILE_BYTES, ' ') + "\"}",
+                                  "larger than 1048576 bytes (the limit, FilePrefsStore::MAX_FILE_BYTES)"},
                       DamagedCase{"Empty", "", "empty file"},
                       DamagedCase{"Unreadable", "{\"Level1\": 1}", "unreadable", true}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+// A record whose value is not a 32-bit integer costs only itself: the good
+// ones load, the file as it was is copied aside, the log line names the bad
+// ones, and the file is saved again with what survived.
+struct BadRecordsCase {
+    const char* name;
+    std::string bytes;
+    PrefsValues good;
+    size_t bad;                         // records set aside
+    std::vector<std::string> problems;  // fragments of the log line
+};
+
+void PrintTo(const BadRecordsCase& c, std::ostream* os) { *os << c.name; }
+
+class BadRecordsTest : public ::testing::TestWithParam<BadRecordsCase> {
+protected:
+    TempFolder dir;
+};
+
+TEST_P(BadRecordsTest, KeepEveryGoodRecordAndSetTheFileAsideWithOneLogLine) {
+    const BadRecordsCase& c = GetParam();
+    FilePrefsStore store(dir.Path());
+    WriteBytes(store.Path(), c.bytes);
+
+    LogCapture log;
+    EXPECT_EQ(store.Load(), c.good);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0];
+    EXPECT_NE(line.find(store.Path() + " has " + std::to_string(c.bad) + " bad record(s)"),
+              std::string::npos) << line;
+    for (const std::string& p : c.problems) EXPECT_NE(line.find(p), std::string::npos) << p << "\n" << line;
+    EXPECT_NE(line.find("kept the " + std::to_string(c.good.size()) + " good one(s)"), std::string::npos) << line;
+    EXPECT_NE(line.find("the file as it was is kept in " + store.Path() + ".damaged"), std::string::npos) << line;
+    EXPECT_LT(line.size(), 1000u) << "the line quotes short prefixes only";
+    EXPECT_EQ(ReadBytes(store.Path() + ".damaged"), c.bytes);
+
+    // What survived is on disk now: the next start is quiet and has it all.
+    log.Clear();
+    EXPECT_EQ(FilePrefsStore(dir.Path()).Load(), c.good);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, BadRecordsTest,
+    ::testing::Values(
+        BadRecordsCase{"StringValue", "{\"Level1\": 1, \"Score\": \"12\", \"Level2\": 1}", {{"Level1", 1}, {"Level2", 1}}, 1,
+                       {"value of \"Score\" is string, not an integer"}},
+        BadRecordsCase{"BoolValue", "{\"levelOn\": true}", {}, 1, {"value of \"levelOn\" is boolean"}},
+        BadRecordsCase{"FloatValue", "{\"Level1\": 1.5, \"Level3\": 1}", {{"Level3", 1}}, 1,
+                       {"value of \"Level1\" (1.5) is not an integer"}},
+        BadRecordsCase{"WholeFloatValue", "{\"Level1\": 1.0}", {}, 1, {"(1.0) is not an integer"}},
+        BadRecordsCase{"AboveInt32", "{\"Score\": 2147483648, \"max\": 2147483647}", {{"max", 2147483647}}, 1,
+                       {"(2147483648) is outside the 32-bit range"}},
+        BadRecordsCase{"BelowInt32", "{\"Score\": -2147483649, \"min\": -2147483648}", {{"min", INT_MIN}}, 1,
+                       {"(-2147483649) is outside the 32-bit range"}},
+        BadRecordsCase{"HugeNumber", "{\"Score\": 18446744073709551616}", {}, 1,
+                       {"\"Score\" (1.8446744073709552e+19) is not an integer"}},
+        BadRecordsCase{"SeveralBad",
+                       "{\"Level1\": 1, \"a\": null, \"b\": [1], \"c\": {}, \"Level2\": 1, \"d\": \"x\", \"e\": 0.5, \"f\": false}",
+                       {{"Level1", 1}, {"Level2", 1}}, 6,
+                       {"value of \"a\" is null", "value of \"b\" is array", "\"c\" is object", "\"d\" is string",
+                        "\"e\" (0.5)", "and 1 more"}},
+        BadRecordsCase{"LongKeyAndValue",
+                       "{\"" + std::string(5000, 'k') + "\": \"" + std::string(5000, 'v') + "\", \"Level1\": 1}",
+                       {{"Level1", 1}}, 1, {"value of \"kkkk"}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(FilePrefsStoreTest, SetAsideNeverOverwritesAnEarlierOne) {
     FilePrefsStore store(dir.Path());
     const std::string names[] = {".damaged", ".damaged-2", ".damaged-3"};
-    const std::string contents[] = {"first", "[\"second\"]", "{\"third\": null}"};
+    const std::string contents[] = {"first", "[\"second\"]", "{\"third\": "};
     for (int i = 0; i < 3; ++i) {
         WriteBytes(store.Path(), contents[i]);
         log.Clear();

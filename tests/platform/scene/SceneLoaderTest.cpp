@@ -1,7 +1,9 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
+#include "platform/prefs/TempFolder.h"
 #include "platform/scene/Binding.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -23,6 +27,13 @@ namespace {
 using test::TestMover;
 using test::TestSpinner;
 
+enum class TestMood { Calm, Angry };
+
+void Bind(ReflectEnum<TestMood>& type) {
+    DROPLET_VALUE(Calm);
+    DROPLET_VALUE(Angry);
+}
+
 // A component with a field of each kind the loader reads, and operations
 // for bindings to aim at.
 class TestLoaderProbe : public Component {
@@ -36,6 +47,7 @@ public:
     Ref<GameObject> templateObject;
     Ref<TestSpinner> spinner;
     std::vector<Binding> onPress;
+    TestMood mood = TestMood::Calm;
     bool awoke = false;
     int enables = 0;
 
@@ -49,6 +61,7 @@ public:
         type.Field("template", &TestLoaderProbe::templateObject);
         DROPLET_FIELD(spinner);
         DROPLET_FIELD(onPress);
+        DROPLET_FIELD(mood);
         DROPLET_STATE(awoke);
         DROPLET_STATE(enables);
         DROPLET_OP(Poke);
@@ -92,6 +105,7 @@ class SceneLoaderTest : public test::EngineWorld {
 protected:
     SceneLoaderTest() {
         test::RegisterEngineTestTypes();
+        RegisterEnum<TestMood>();
         RegisterType<TestLoaderProbe>("TestLoaderProbe");
     }
 
@@ -167,6 +181,10 @@ const BrokenCase BROKEN[] = {
     {"float beyond the float range",
      "{\"objects\": [{\"components\": [{\"type\": \"TestSpinner\", \"degreesPerSecond\": 1e39}]}]}",
      "scene.json: /objects/0/components/0/degreesPerSecond: "},
+    {"number for a named choice", "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"mood\": 1}]}]}",
+     "scene.json: /objects/0/components/0/mood: expected a name, got 1 (expected one of: Calm, Angry)"},
+    {"unknown named choice", "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"mood\": \"Sad\"}]}]}",
+     "scene.json: /objects/0/components/0/mood: unknown value 'Sad' (expected one of: Calm, Angry)"},
     {"string for a bool", "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"flag\": \"yes\"}]}]}",
      "scene.json: /objects/0/components/0/flag: expected true or false, got string"},
     {"2-element array for a vector",
@@ -262,7 +280,7 @@ const BrokenCase BROKEN[] = {
     {"prefab that is not JSON", "{\"objects\": [{\"prefab\": \"not_json.json\"}]}",
      "not_json.json: not valid JSON at line 3, column 44"},
     {"prefab that holds itself", "{\"objects\": [{\"prefab\": \"self.json\"}]}",
-     "self.json: /children/0/prefab: prefabs nest deeper than 16 levels"},
+     "self.json: /children/0/prefab: the prefab 'self.json' holds itself (self.json -> self.json)"},
     {"template reference to a missing prefab",
      "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"template\": {\"prefab\": \"missing.json\"}}]}]}",
      "scene.json: /objects/0/components/0/template/prefab: cannot read the prefab 'missing.json'"},
@@ -290,23 +308,6 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWithTheFileThePathAndTheReason) {
     }
 }
 
-// Tabs count as one column; the line and column are those of the character
-// where the text stops being JSON.
-TEST_F(SceneLoaderTest, ParseErrorPointsAtTheOffendingCharacter) {
-    struct Case {
-        const char* text;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"{\n\n   x}", "line 3, column 4:"},
-        {"{\"objects\": [1,\n\t2 3]}", "line 2, column 4:"},
-        {"\n\n\n", "line 4, column 1:"},
-    };
-    for (const auto& c : cases)
-        EXPECT_NE(SceneLoader::DescribeParseError(c.text).find(c.expected), std::string::npos)
-            << c.text << "\n -> " << SceneLoader::DescribeParseError(c.text);
-}
-
 TEST_F(SceneLoaderTest, MissingSceneFileNamesTheFile) {
     Scene& scene = world().CreateScene("absent", -1);
     std::vector<std::string> errors;
@@ -314,6 +315,215 @@ TEST_F(SceneLoaderTest, MissingSceneFileNamesTheFile) {
     world().DiscardScene(scene);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("scenes/absent.json: cannot read the scene file", 0), 0u) << errors[0];
+}
+
+// ------------------------------------------------------------ bounds
+
+std::string Nested(const std::string& inner, int depth) { return std::string(depth, '[') + inner + std::string(depth, ']'); }
+
+std::string NestedChildren(int depth) {
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i) text += "{\"name\": \"x\", \"children\": [";
+    text += "{\"name\": \"leaf\"}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+// A value nested far too deep, wherever it sits, is refused while parsing,
+// before anything recurses over it, with the place where it goes too deep.
+TEST_F(SceneLoaderTest, DeepNestingOfEveryKindIsRefusedAtTheLimit) {
+    constexpr int DEEP = 100000;
+    const struct {
+        const char* what;
+        std::string text;
+        std::string place;
+    } cases[] = {
+        {"a position", "{\"objects\": [{\"transform\": {\"position\": " + Nested("0", DEEP) + "}}]}",
+         "scene.json: /objects/0/transform/position/0/0/"},
+        {"a reference", "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"other\": " +
+                            Nested("\"a\"", DEEP) + "}]}]}",
+         "scene.json: /objects/0/components/0/other/0/0/"},
+        {"a binding argument", "{\"objects\": [{\"components\": [{\"id\": \"p\", \"type\": \"TestLoaderProbe\", "
+                                   "\"onPress\": [{\"target\": \"p\", \"operation\": \"SetCount\", \"argument\": " +
+                                   Nested("1", DEEP) + "}]}]}]}",
+         "scene.json: /objects/0/components/0/onPress/0/argument/0/0/"},
+        {"an override's type", "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{\"components\": "
+                                   "[{\"type\": " + Nested("\"TestSpinner\"", DEEP) + "}]}]}]}",
+         "scene.json: /objects/0/overrides/0/components/0/type/0/0/"},
+        {"children", NestedChildren(20000), "scene.json: /objects/0/children/0/children/0/"},
+        {"unclosed brackets", "{\"objects\": " + std::string(4000000, '['), "scene.json: /objects/0/0/0/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        EXPECT_EQ(Load(c.text, errors), nullptr);
+        ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+        EXPECT_EQ(errors[0].rfind(c.place, 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(": nested deeper than 64 arrays and objects (the limit, JsonText::MAX_DEPTH)"),
+                  std::string::npos)
+            << errors[0];
+    }
+    // Children as deep as the limit allows still load.
+    std::vector<std::string> errors;
+    EXPECT_NE(Load(NestedChildren((JsonText::MAX_DEPTH - 3) / 2), errors), nullptr) << Joined(errors);
+}
+
+// Names and values in messages are quoted by a short prefix, and a file
+// with very many problems lists the first ones only.
+TEST_F(SceneLoaderTest, MessagesStayShortAndFew) {
+    const std::string longName(100000, 'n');
+    std::string text = "{\"objects\": [{\"" + longName + "\": 1, \"components\": [{\"type\": \"" + longName +
+                       "\"}, {\"type\": \"TestLoaderProbe\", \"other\": \"" + longName + "\", \"offset\": [1";
+    for (int i = 0; i < 10000; ++i) text += ", 1";
+    text += "]}]}]}";
+    std::vector<std::string> errors;
+    EXPECT_EQ(Load(text, errors), nullptr);
+    ASSERT_EQ(errors.size(), 4u) << Joined(errors);
+    for (const std::string& e : errors) {
+        EXPECT_TRUE(WellFormed(e)) << e;
+        EXPECT_LT(e.size(), 300u) << e;
+    }
+
+    text = "{\"objects\": [";
+    for (int i = 0; i < 1000; ++i) text += std::string(i ? "," : "") + "{\"nme\": 1}";
+    errors.clear();
+    EXPECT_EQ(Load(text + "]}", errors), nullptr);
+    ASSERT_EQ(errors.size(), LoadContext::MAX_ERRORS + 1);
+    EXPECT_EQ(errors.back(), "scene.json: more than 100 problems; the rest are not listed (the limit, LoadContext::MAX_ERRORS)");
+}
+
+// A scratch asset folder for prefabs made by a test.
+class PrefabFolderTest : public SceneLoaderTest {
+protected:
+    test::TempFolder dir;
+    void Write(const std::string& name, const std::string& text) { test::WriteBytes(dir / name, text); }
+    Scene* LoadHere(const std::string& text, std::vector<std::string>& errors) {
+        Scene& scene = world().CreateScene("scene.json", -1);
+        if (SceneLoader::LoadText(world(), scene, dir.Path(), "scene.json", text, errors)) return &scene;
+        world().DiscardScene(scene);
+        return nullptr;
+    }
+};
+
+// A prefab path names a plain file inside the asset folder: absolute paths,
+// '..' and the like, FIFOs, devices, folders and files over the size limit
+// are refused at once, with the place that names them.
+TEST_F(PrefabFolderTest, PrefabReadsStayInsideTheAssetFolderAndUnderTheLimit) {
+    Write("ball.json", "{\"name\": \"Ball\"}");
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((dir / "folder.json").c_str(), 0700), 0);
+    Write("huge.json", "{\"name\": \"" + std::string(SceneLoader::MAX_FILE_BYTES, 'x') + "\"}");
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "'/dev/zero' is not an asset path: an absolute path"},
+        {dir / "ball.json", "is not an asset path: an absolute path"},
+        {"../ball.json", "'../ball.json' is not an asset path: the path has a '..' segment"},
+        {"x/../ball.json", "is not an asset path: the path has a '..' segment"},
+        {"./ball.json", "is not an asset path: the path has a '.' segment"},
+        {"x//ball.json", "is not an asset path: the path has an empty segment"},
+        {"", "'' is not an asset path: the path is empty"},
+        {std::string(300, 'a'), "is not an asset path: the path is longer than 256 bytes"},
+        {"fifo.json", "cannot read the prefab 'fifo.json': a FIFO, not a regular file"},
+        {"folder.json", "cannot read the prefab 'folder.json': a folder, not a regular file"},
+        {"huge.json", "cannot read the prefab 'huge.json': larger than 4194304 bytes (the limit, SceneLoader::MAX_FILE_BYTES)"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        for (const char* form : {"{\"objects\": [{\"prefab\": %}]}",
+                                 "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"template\": {\"prefab\": %}}]}]}"}) {
+            std::string text = form;
+            text.replace(text.find('%'), 1, nlohmann::json(path).dump());
+            std::vector<std::string> errors;
+            EXPECT_EQ(LoadHere(text, errors), nullptr);
+            ASSERT_FALSE(errors.empty());
+            EXPECT_NE(errors[0].find("/prefab: "), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(message), std::string::npos) << errors[0];
+        }
+    }
+    std::vector<std::string> errors;
+    EXPECT_NE(LoadHere("{\"objects\": [{\"prefab\": \"ball.json\"}]}", errors), nullptr) << Joined(errors);
+}
+
+// Prefabs that hold many copies of the next stop at the object limit;
+// a chain deeper than the nesting limit stops there.
+TEST_F(PrefabFolderTest, FanOutStopsAtTheObjectLimitAndDeepChainsAtTheNestingLimit) {
+    for (int i = 0; i < 16; ++i) {
+        std::string kids;
+        for (int k = 0; k < 10 && i < 15; ++k) kids += std::string(k ? "," : "") + "{\"prefab\": \"p" + std::to_string(i + 1) + ".json\"}";
+        Write("p" + std::to_string(i) + ".json",
+              "{\"components\": [{\"type\": \"TestSpinner\"}], \"children\": [" + kids + "]}");
+        Write("c" + std::to_string(i) + ".json", "{\"children\": [{\"prefab\": \"c" + std::to_string(i + 1) + ".json\"}]}");
+    }
+    Write("c16.json", "{}");
+    const size_t before = world().objects().size();
+    std::vector<std::string> errors;
+    EXPECT_EQ(LoadHere("{\"objects\": [{\"prefab\": \"p0.json\"}]}", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+    EXPECT_NE(errors[0].find(": the scene makes more than 50000 objects and components once its prefabs are expanded "
+                             "(the limit, SceneLoader::MAX_OBJECTS)"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(world().objects().size(), before);
+
+    errors.clear();
+    EXPECT_EQ(LoadHere("{\"objects\": [{\"prefab\": \"c0.json\"}]}", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+    EXPECT_EQ(errors[0], "c15.json: /children/0/prefab: prefabs nest deeper than 16 levels (the limit, "
+                         "SceneLoader::MAX_PREFAB_DEPTH)");
+}
+
+// Overrides find children as Transform::Find does, also after an earlier
+// override renamed one: the first child of the name at that point.
+TEST_F(PrefabFolderTest, OverridesFollowRenamesOfEarlierOverrides) {
+    Write("twins.json", "{\"name\": \"Twins\", \"children\": [{\"name\": \"a\", \"children\": [{\"name\": \"x\"}]}, "
+                        "{\"name\": \"a\"}, {\"name\": \"c\"}]}");
+    std::vector<std::string> errors;
+    Scene* scene = LoadHere("{\"objects\": [{\"prefab\": \"twins.json\", \"overrides\": ["
+                            "{\"path\": \"a\", \"name\": \"b\"}, {\"path\": \"a\", \"tag\": \"second\"}, "
+                            "{\"path\": \"b/x\", \"tag\": \"inner\"}, {\"path\": \"c\", \"name\": \"a\"}, "
+                            "{\"path\": \"a\", \"layer\": 3}]}]}",
+                            errors);
+    ASSERT_NE(scene, nullptr) << Joined(errors);
+    world().ActivateScene(*scene);
+    ASSERT_NE(world().Find("Twins"), nullptr);
+    Transform& root = world().Find("Twins")->transform();
+    ASSERT_EQ(root.childCount(), 3);
+    EXPECT_EQ(root.GetChild(0)->gameObject().name, "b");
+    EXPECT_EQ(root.GetChild(0)->GetChild(0)->gameObject().tag, "inner");
+    EXPECT_EQ(root.GetChild(1)->gameObject().tag, "second");
+    EXPECT_EQ(root.GetChild(1)->gameObject().layer(), 3);
+    EXPECT_EQ(root.GetChild(2)->gameObject().name, "a");
+    EXPECT_EQ(root.GetChild(2)->gameObject().layer(), 0);
+}
+
+// Many overrides of a wide prefab cost time in proportion to their number.
+// (Linear: about a second here; the square: about twenty.)
+TEST_F(PrefabFolderTest, ManyOverridesOfAWidePrefabReadInLinearTime) {
+    constexpr int N = 20000;
+    std::string prefab = "{\"name\": \"Wide\", \"children\": [";
+    std::string scene = "{\"objects\": [{\"prefab\": \"wide.json\", \"overrides\": [";
+    for (int i = 0; i < N; ++i) {
+        prefab += std::string(i ? "," : "") + "{\"name\": \"c" + std::to_string(i) + "\"}";
+        scene += std::string(i ? "," : "") + "{\"path\": \"c" + std::to_string(N - 1 - i) + "\", \"layer\": 5}";
+    }
+    Write("wide.json", prefab + "]}");
+    std::vector<std::string> errors;
+    const auto start = std::chrono::steady_clock::now();
+    Scene* loaded = LoadHere(scene + "]}]}", errors);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_NE(loaded, nullptr) << Joined(errors);
+    world().ActivateScene(*loaded);
+    ASSERT_NE(world().Find("Wide"), nullptr);
+    EXPECT_EQ(world().Find("Wide")->transform().GetChild(N - 1)->gameObject().layer(), 5);
+}
+
+// A cycle through several prefabs is named with its whole chain.
+TEST_F(PrefabFolderTest, APrefabThatHoldsItselfThroughOthersIsNamedWithTheChain) {
+    Write("a.json", "{\"children\": [{\"prefab\": \"b.json\"}, {\"prefab\": \"b.json\"}]}");
+    Write("b.json", "{\"children\": [{\"prefab\": \"a.json\"}]}");
+    std::vector<std::string> errors;
+    EXPECT_EQ(LoadHere("{\"objects\": [{\"prefab\": \"a.json\"}]}", errors), nullptr);
+    ASSERT_EQ(errors.size(), 2u) << Joined(errors);
+    EXPECT_EQ(errors[0], "b.json: /children/0/prefab: the prefab 'a.json' holds itself (a.json -> b.json -> a.json)");
 }
 
 // ------------------------------------------------------------ good files

@@ -115,7 +115,9 @@ TEST_F(SceneManagerTest, MalformedBuildListIsLoggedWithThePlace) {
         {"{\"levels\": [\"scenes/a.json\"]}", "build.json: /: expected {\"scenes\""},
         {"{\"scenes\": \"scenes/a.json\"}", "build.json: /: expected {\"scenes\""},
         {"{\"scenes\": [\"scenes/a.json\", 3]}", "build.json: /scenes/1: expected a scene file path"},
-        {"{\"scenes\": [\"\"]}", "build.json: /scenes/0: expected a scene file path"},
+        {"{\"scenes\": [\"\"]}", "build.json: /scenes/0: '' is not an asset path: the path is empty"},
+        {"{\"scenes\": [\"/etc/passwd\"]}", "build.json: /scenes/0: '/etc/passwd' is not an asset path: an absolute path"},
+        {"{\"scenes\": [\"scenes/../../x.json\"]}", "build.json: /scenes/0: 'scenes/../../x.json' is not an asset path"},
         {"{\"scenes\": []}", "build.json: /scenes: the build list is empty"},
     };
     for (const auto& c : cases) {
