@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdSettings.h"
+
 namespace droplet {
 
 // What the droplet command was asked to do.
@@ -23,6 +25,13 @@ struct Options {
     int windowWidth = 540;   // window size in screen coordinates (--size WxH)
     int windowHeight = 960;
     bool autoplay = false;   // a simple player steers the run and its outcome is printed (headless)
+    // Where the preferences live (--data DIR); empty: the user's data
+    // folder in a window, a fresh temporary folder in headless runs.
+    std::string data;
+    // How the house ad network fills (--ads fill|nofill|slow|settings);
+    // adsGiven false: settings.json in a window, no fill in headless runs.
+    AdFill ads = AdFill::Settings;
+    bool adsGiven = false;
 };
 
 class CommandLine {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DriverPath.h"
+#include "platform/app/AppFrame.h"
 #include "platform/core/Format.h"
 #include "platform/core/Screen.h"
 #include "platform/scene/World.h"
@@ -158,8 +159,15 @@ int Driver::RunLine(const std::string& line, std::string& error) {
         if (cmd == "step") {
             Steps(static_cast<int>(n));
         } else {
+            // Under a full-screen ad the game's clock stands still; its
+            // frames count with the frame time they would have had.
             double end = world.time.timeAsDouble() + n - 1e-6;
-            while (world.time.timeAsDouble() < end) step();
+            double underAd = 0.0;
+            while (world.time.timeAsDouble() + underAd < end) {
+                const bool suspended = AppFrame::Suspended();
+                step();
+                if (suspended) underAd += world.time.deltaTime();
+            }
         }
         return OK;
     }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/registration/RegisterComponents.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     RegisterRenderContent();
     if (opts.validate) return Commands::Validate(opts);
     Application::LoadSettings(opts.assets);
+    AppServices::OpenPreferences(opts);
+    AppServices::StartAds(opts);
     SynthesiseGameAudio();
     if (!opts.drive.empty()) return Commands::Drive(opts);
     if (opts.headless) return Commands::Headless(opts);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/app/AdOverlay.h"
+#include "platform/app/AppFrame.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
@@ -20,6 +22,11 @@ void AttachAudio(World& world, SoundOutput sound) {
     auto before = world.stages.present;
     world.stages.present = [&world, audio, before] {
         if (before) before();
+        // Under a full-screen ad the game is suspended, and silent.
+        if (AppFrame::Suspended()) {
+            audio->backend().SetListenerGain(0.0f);
+            return;
+        }
         audio->Update(world);
     };
 }
@@ -36,7 +43,13 @@ void AttachEngineSystems(World& world, SoundOutput sound) {
 void AttachDrawing(World& world, Renderer& renderer) {
     renderer.Attach(world);
     // The interface puts its list ahead of the stage, so it is built first.
-    UiSystem::Attach(world, &Renderer::SubmitUi);
+    // The ads go on top of the game's interface.
+    UiSystem::Attach(world, [](const UiDrawList& list) {
+        if (!AdOverlay::Showing()) return Renderer::SubmitUi(list);
+        UiDrawList withAds = list;
+        AdOverlay::AppendTo(withAds);
+        Renderer::SubmitUi(withAds);
+    });
 }
 
 }  // namespace droplet

@@ -13,11 +13,13 @@ enum class SoundOutput {
 
 // Hooks the engine's per-frame systems (input, physics, animation and
 // audio) into a world's frame stages. The app and the test fixture call it
-// once per world; the window backend adds drawing on top.
+// once per world; the window backend adds drawing on top. While a
+// full-screen ad suspends the game (AppFrame) the sound output is silent.
 void AttachEngineSystems(World& world, SoundOutput sound = SoundOutput::Null);
 
 // Makes the world's present stage draw through renderer: the interface
-// builds its draw list, then the renderer draws the frame with it on top.
+// builds its draw list, the ads on the screen go on top of it (AdOverlay),
+// then the renderer draws the frame with it on top.
 // The renderer must outlive the world's frames. Call once per world.
 void AttachDrawing(World& world, Renderer& renderer);
 

@@ -16,6 +16,7 @@
 #include "platform/input/GlfwInput.h"
 #endif
 
+#include "platform/app/AppFrame.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/app/FramePacer.h"
 #include "platform/backend/Window.h"
@@ -71,7 +72,7 @@ bool Over(const RunState& s) { return s.window.ShouldClose() || (s.run.frames >=
 void DrawFrame(RunState& s, float dt) {
     s.window.PollEvents();
     s.window.UpdateScreen();
-    s.world->Step(dt);
+    AppFrame::Step(*s.world, dt);
     ++s.frame;
     if (Over(s) && !s.run.screenshot.empty() && !s.screenshotWritten) s.screenshotWritten = WriteScreenshot(s);
     s.window.SwapBuffers();
@@ -168,7 +169,7 @@ int WindowLoop::Drive(const WindowRun& run, float fixedDelta, const Script& scri
     // Once the window is closed the script runs on without drawing.
     auto step = [&s, fixedDelta] {
         if (s.window.ShouldClose()) {
-            s.world->Step(fixedDelta);
+            AppFrame::Step(*s.world, fixedDelta);
             return false;
         }
         s.pacer.Wait(s.world->time.targetFrameRate);
