@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace droplet {
 
@@ -23,10 +24,29 @@ void OnGlfwError(int code, const char* text) {
 }
 
 // Leaving the window lets go of everything held, as a phone does when the
-// game loses focus.
+// game loses focus, and what the game wrote is saved.
 void OnFocus(GLFWwindow*, int focused) {
-    if (!focused) InputSystem::Main().Feed(InputEvent::ReleaseAll());
+    if (focused) return;
+    InputSystem::Main().Feed(InputEvent::ReleaseAll());
+    PlayerPrefs::Save();
 }
+
+#ifdef __EMSCRIPTEN__
+// The page may be closed or frozen without warning once it is hidden or
+// being left: save then.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event && event->hidden) PlayerPrefs::Save();
+    return EM_FALSE;
+}
+const char* OnLeave(int, const void*, void*) {
+    PlayerPrefs::Save();
+    return nullptr;  // no "leave this page?" question
+}
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+    PlayerPrefs::Save();
+    return EM_FALSE;
+}
+#endif
 }  // namespace
 
 Window::~Window() {
@@ -60,6 +80,11 @@ bool Window::Open(const Settings& settings) {
     }
     glfwMakeContextCurrent(window);
     glfwSetWindowFocusCallback(window, OnFocus);
+#ifdef __EMSCRIPTEN__
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_beforeunload_callback(nullptr, OnLeave);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
+#endif
 #ifndef __EMSCRIPTEN__
     glfwSwapInterval(0);  // FramePacer paces the frames
 #endif

@@ -21,6 +21,7 @@
 #include "platform/app/FramePacer.h"
 #include "platform/backend/Window.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -155,6 +156,8 @@ int WindowLoop::Run(const WindowRun& run) {
 #else
     while (Frame(s)) {
     }
+    // The window closed or the game quit: what it wrote is saved now.
+    PlayerPrefs::Save();
     int rc = Finish(s);
     Close(s);
     return rc;
