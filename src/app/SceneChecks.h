@@ -12,7 +12,8 @@ class Scene;
 // object tagged "Player" with the player motor and one tagged "ground" with
 // the ground recycler, a target that is not negative, a countdown above
 // zero, every sound name its components play in the audio manager's table,
-// and water-ball groups with enough balls.
+// and water-ball groups with enough balls. No scene holds an AdManager or a
+// PlayerProgressManager: the app's services object has the game's one.
 class SceneChecks {
 public:
     // Appends one message per problem, each naming the file.

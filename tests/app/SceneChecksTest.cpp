@@ -63,7 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                   Level("Player", "ground", 5, "button",
                         R"(, {"name": "Group", "components": [{"type": "WaterBallSpawner", "maxBalls": 5}],
                              "children": [{"name": "b1"}]})"),
-                  "Group"}),
+                  "Group"},
+        CheckCase{"SecondAdManager",
+                  Level("Player", "ground", 5, "button",
+                        R"(, {"name": "Ad Copy", "components": [{"type": "AdManager"}]})"),
+                  "'Ad Copy' holds a second AdManager"},
+        CheckCase{"SecondProgressStore",
+                  Level("Player", "ground", 5, "button", R"(, {"prefab": "prefabs/services.json"})"),
+                  "'Services' holds a second PlayerProgressManager"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

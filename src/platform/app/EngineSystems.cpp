@@ -14,11 +14,9 @@
 
 namespace droplet {
 
-namespace {
-
-// The audio output lives as long as the world's present stage holds it.
-void AttachAudio(World& world, SoundOutput sound) {
-    auto audio = std::make_shared<AudioSystem>(AudioSystem::CreateBackend(sound == SoundOutput::Null));
+void AttachAudio(World& world, std::unique_ptr<AudioBackend> output) {
+    // The output lives as long as the world's present stage holds it.
+    auto audio = std::make_shared<AudioSystem>(std::move(output));
     auto before = world.stages.present;
     world.stages.present = [&world, audio, before] {
         if (before) before();
@@ -31,13 +29,11 @@ void AttachAudio(World& world, SoundOutput sound) {
     };
 }
 
-}  // namespace
-
 void AttachEngineSystems(World& world, SoundOutput sound) {
     InputSystem::Main().Attach(world);
     Physics::Attach(world);
     AnimatorSystem::Attach(world);
-    AttachAudio(world, sound);
+    AttachAudio(world, AudioSystem::CreateBackend(sound == SoundOutput::Null));
 }
 
 void AttachDrawing(World& world, Renderer& renderer) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 
 namespace droplet {
 
+class AudioBackend;
 class Renderer;
 class World;
 
@@ -16,6 +18,12 @@ enum class SoundOutput {
 // once per world; the window backend adds drawing on top. While a
 // full-screen ad suspends the game (AppFrame) the sound output is silent.
 void AttachEngineSystems(World& world, SoundOutput sound = SoundOutput::Null);
+
+// Makes the world's present stage play the world's sound through output,
+// after what the stage did before; silent while a full-screen ad suspends
+// the game. AttachEngineSystems does it with the run's output; tests may
+// with their own. Call once per world.
+void AttachAudio(World& world, std::unique_ptr<AudioBackend> output);
 
 // Makes the world's present stage draw through renderer: the interface
 // builds its draw list, the ads on the screen go on top of it (AdOverlay),
