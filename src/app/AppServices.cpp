@@ -24,6 +24,7 @@ namespace droplet {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The temporary preferences folder of a headless run, removed at exit.
 std::string& TemporaryFolder() {
     static std::string folder;
@@ -44,6 +45,7 @@ std::string MakeTemporaryFolder() {
     }
     return pattern;
 }
+#endif
 
 }  // namespace
 

@@ -18,6 +18,7 @@ constexpr float CLOSE_BUTTON_SHARE = 0.12f;
 
 float Clamped(float v, float low, float high) { return high < low ? low : std::clamp(v, low, high); }
 
+
 }  // namespace
 
 AdScreen& AdScreen::Main() {
@@ -65,8 +66,10 @@ Vec4 AdScreen::BannerRect(const BannerView& banner) {
         const Vec4 safe = Screen::safeArea();
         return Vec4((screenW - w) * 0.5f, safe.y, w, h);
     }
-    // Explicit positions count from the top-left corner.
-    const float x = Clamped(static_cast<float>(at.x) * f, 0.0f, screenW - w);
+    // Explicit positions count from the top-left corner. One that runs off
+    // the side of a screen narrower than the display is centred instead.
+    float x = static_cast<float>(at.x) * f;
+    if (x < 0.0f || x + w > screenW) x = (screenW - w) * 0.5f;
     const float y = Clamped(screenH - static_cast<float>(at.y) * f - h, 0.0f, screenH - h);
     return Vec4(x, y, w, h);
 }

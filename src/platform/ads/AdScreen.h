@@ -43,9 +43,9 @@ public:
     // first.
     std::vector<std::shared_ptr<BannerView>> VisibleBanners() const;
     // A banner's rectangle {x, y, width, height} at the bottom, centred, or
-    // at its explicit position; an explicit position that would put part of
-    // it off the screen moves it back onto the screen. At least 1 pixel
-    // per unit.
+    // at its explicit position. An explicit position that would put part of
+    // it off the screen moves it back: centred across (a window narrower than
+    // the display), onto the screen up and down. At least 1 pixel per unit.
     static Vec4 BannerRect(const BannerView& banner);
 
     // Puts a loaded full-screen ad up (InterstitialAd::Show,

@@ -91,7 +91,7 @@ TEST_F(AdScreenTest, BannersSitAtTheBottomCentreOrWhereTheyAreToldOnTheScreen) {
     auto placed = BannerView::Create("b", STANDARD_BANNER, AdPosition::At(10, 100));
     EXPECT_EQ(AdScreen::BannerRect(*placed), Vec4(30, 1920 - 300 - 150, 960, 150));
     auto off = BannerView::Create("b", STANDARD_BANNER, AdPosition::At(200, 1000));
-    EXPECT_EQ(AdScreen::BannerRect(*off), Vec4(120, 0, 960, 150));  // moved back onto the screen
+    EXPECT_EQ(AdScreen::BannerRect(*off), Vec4(60, 0, 960, 150));  // moved back onto the screen
 
     // Only shown and loaded banners are on the screen, each Opening once.
     Load(*bottom);
