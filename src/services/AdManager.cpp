@@ -126,13 +126,14 @@ void AdManager::RequestBannerAD() {
         position = AdPosition::At(x, y);
     }
     bannerView = BannerView::Create(bannerADID, STANDARD_BANNER, position);
-    bannerView->LoadAd(AdRequest{});
-    bannerView->Show();
-
+    // The handlers go on before the load: the network's thread may answer
+    // before this call returns.
     std::shared_ptr<Notices> queue = notices;
     bannerView->On(AdEvent::FailedToLoad, [queue] { queue->Push(Notices::Kind::BannerFailed); });
     bannerView->On(AdEvent::Loaded, [queue] { queue->Push(Notices::Kind::BannerLoaded); });
     bannerView->On(AdEvent::Opening, [queue] { queue->Push(Notices::Kind::BannerOpened); });
+    bannerView->LoadAd(AdRequest{});
+    bannerView->Show();
 }
 
 void AdManager::ShowBanner() {
@@ -152,10 +153,10 @@ void AdManager::DestroyBannerAD() {
 void AdManager::RequestVideoAd() {
     // The old interstitial is only dropped; the ads layer lets it go.
     videoInterstitialAd = InterstitialAd::Create(videoID);
-    videoInterstitialAd->LoadAd(AdRequest{});
     std::shared_ptr<Notices> queue = notices;
     videoInterstitialAd->On(AdEvent::FailedToLoad, [queue] { queue->Push(Notices::Kind::VideoFailed); });
     videoInterstitialAd->On(AdEvent::Closed, [queue] { queue->Push(Notices::Kind::VideoClosed); });
+    videoInterstitialAd->LoadAd(AdRequest{});
 }
 
 void AdManager::ShowVideoAD() {
@@ -178,11 +179,12 @@ void AdManager::CheckToPLayAD() {
 
 void AdManager::RequestRewardedVideoAD() {
     if (!rewardBasedVideoAd) rewardBasedVideoAd = &RewardBasedVideoAd::Instance();
+    if (!rewardedHandlerAttached) {
+        rewardedHandlerAttached = true;
+        std::shared_ptr<Notices> queue = notices;
+        rewardBasedVideoAd->On(AdEvent::Closed, [queue] { queue->Push(Notices::Kind::RewardedClosed); });
+    }
     rewardBasedVideoAd->LoadAd(AdRequest{}, rewardedVideoID);
-    if (rewardedHandlerAttached) return;
-    rewardedHandlerAttached = true;
-    std::shared_ptr<Notices> queue = notices;
-    rewardBasedVideoAd->On(AdEvent::Closed, [queue] { queue->Push(Notices::Kind::RewardedClosed); });
 }
 
 bool AdManager::CheckRewardVideoISloaded() const { return rewardBasedVideoAd && rewardBasedVideoAd->IsLoaded(); }

@@ -103,6 +103,8 @@ void HouseAdNetwork::AdvanceFrameClock(double seconds) {
         lock.lock();
     }
 #else
+    // Most frames nothing is due: the worker sleeps on.
+    if (!delivering && !FrameEventDue()) return;
     wake.notify_all();
     // Handlers may post more that is due at once; wait for those too.
     idle.wait(lock, [this] { return !delivering && !FrameEventDue(); });
