@@ -50,9 +50,8 @@ std::string MakeTemporaryFolder() {
 }  // namespace
 
 bool AppServices::Windowed(const Options& opts) {
-#if defined(__EMSCRIPTEN__) && !defined(DROPLET_WEB_PAGE)
-    (void)opts;
-    return false;  // the node build has no window
+#ifdef __EMSCRIPTEN__
+    return opts.webPage;  // the node build has no window
 #else
     return !opts.headless && !opts.validate;
 #endif
@@ -60,21 +59,19 @@ bool AppServices::Windowed(const Options& opts) {
 
 void AppServices::OpenPreferences(const Options& opts) {
     std::string folder = opts.data;
-#ifdef DROPLET_WEB_PAGE
+#ifdef __EMSCRIPTEN__
     if (folder.empty()) {
-        if (WebPrefsStore::Available()) PlayerPrefs::Use(std::make_unique<WebPrefsStore>());
-        return;  // the page saves on leaving and when hidden (WindowLoop)
+        // The page keeps the progress in local storage and saves it when it
+        // is hidden or left (Window); node runs keep it in memory.
+        if (opts.webPage && WebPrefsStore::Available()) PlayerPrefs::Use(std::make_unique<WebPrefsStore>());
+        return;
     }
 #else
     if (folder.empty() && !Windowed(opts)) {
-#ifdef __EMSCRIPTEN__
-        return;  // node runs without --data keep their progress in memory
-#else
         folder = MakeTemporaryFolder();
         if (folder.empty()) return;
         TemporaryFolder() = folder;
         std::atexit(RemoveTemporaryFolder);
-#endif
     }
 #endif
     PlayerPrefs::Use(folder.empty() ? std::make_unique<FilePrefsStore>() : std::make_unique<FilePrefsStore>(folder));

@@ -32,6 +32,9 @@ struct Options {
     // adsGiven false: settings.json in a window, no fill in headless runs.
     AdFill ads = AdFill::Settings;
     bool adsGiven = false;
+    // Not an option: set by main in the web page's build, whose run is the
+    // page's canvas (the node build and native runs leave it false).
+    bool webPage = false;
 };
 
 class CommandLine {

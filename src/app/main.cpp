@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opts.assets.empty()) opts.assets = Commands::DefaultAssets(argc > 0 ? argv[0] : nullptr);
+#ifdef DROPLET_WEB_PAGE
+    opts.webPage = true;
+#endif
     RegisterGameTypes();
     RegisterRenderContent();
     if (opts.validate) return Commands::Validate(opts);
