@@ -50,7 +50,11 @@ const char* CommandLine::Usage() {
            "  --autoplay   with --headless: a simple player runs the level; prints how it ended\n"
            "  --record FILE / --replay FILE  record the input of a run, or play it back\n"
            "  --verbose    print the debug log on the terminal too (it always goes to\n"
-           "               $XDG_STATE_HOME/droplet-run/droplet.log, else ~/.local/state/droplet-run/)\n";
+           "               $XDG_STATE_HOME/droplet-run/droplet.log, else ~/.local/state/droplet-run/)\n"
+           "  --data DIR   keep the preferences (progress) in DIR (default: $XDG_DATA_HOME/droplet-run,\n"
+           "               else ~/.local/share/droplet-run; headless runs: a fresh temporary folder)\n"
+           "  --ads MODE   the built-in house ad network: fill, nofill, slow (fills late) or settings\n"
+           "               (settings.json; the default in a window; headless runs default to nofill)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -121,6 +125,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         } else if (a == "--drive") {
             if (!value(v)) return false;
             out.drive = v;
+        } else if (a == "--data") {
+            if (!value(v)) return false;
+            if (v.empty()) return error = "--data takes a folder", false;
+            out.data = v;
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            if (!AdSettings::ParseFill(v, out.ads))
+                return error = "--ads takes fill, nofill, slow or settings, got '" + v + "'", false;
+            out.adsGiven = true;
         } else if (a == "--replay") {
             if (!value(v)) return false;
             out.replay = v;

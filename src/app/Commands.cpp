@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "app/SceneChecks.h"
 #include "app/ScriptedDriverInput.h"
+#include "platform/app/AppFrame.h"
 #include "platform/app/EngineSystems.h"
-#include "platform/core/Files.h"
 #include "platform/app/FramePacer.h"
 #include "platform/backend/WindowLoop.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/NullRenderDevice.h"
@@ -80,6 +82,7 @@ int Boot(World& world, const Options& opts, SoundOutput sound) {
                      world.scenes.sceneCountInBuildSettings());
         return 2;
     }
+    AppServices::MakePersistentObjects(world, opts.assets);
     if (world.scenes.LoadSceneNow(opts.scene)) return 0;
     SayWhereTheReasonIs("the scene did not load");
     return 1;
@@ -118,7 +121,7 @@ int AutoplayRun(World& world, const Options& opts) {
     int frames = 0, settle = -1;
     for (; frames < limit && settle != 0; ++frames) {
         player.BeforeFrame(world);
-        world.Step(opts.dt);
+        AppFrame::Step(world, opts.dt);
         const GameManager* gm = GameManager::Instance.Get();
         if (settle < 0 && gm && RunOutcome(*gm) != "running") settle = static_cast<int>(3.0f / opts.dt);
         if (settle > 0) --settle;
@@ -158,7 +161,7 @@ int Commands::Headless(const Options& opts) {
         frames = AutoplayRun(world, opts);
     } else {
         for (int i = 0; i < frames; ++i) {
-            world.Step(opts.dt);
+            AppFrame::Step(world, opts.dt);
             if (!opts.replay.empty()) runHash.Int(static_cast<int64_t>(StateHash::Of(world)));
         }
     }
@@ -174,7 +177,7 @@ int Commands::RealTime(const Options& opts) {
     if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
     int frames = opts.frames < 0 ? 600 : opts.frames;
     FramePacer pacer;
-    for (int i = 0; i < frames; ++i) world.Step(pacer.Wait(world.time.targetFrameRate));
+    for (int i = 0; i < frames; ++i) AppFrame::Step(world, pacer.Wait(world.time.targetFrameRate));
     PrintOutcome(world, frames);
     return 0;
 }
@@ -227,7 +230,7 @@ int Commands::Drive(const Options& opts) {
     if (!windowed) {
         World world(opts.seed);
         if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
-        Driver driver(world, [&] { world.Step(opts.dt); }, &driverInput, stdout);
+        Driver driver(world, [&] { AppFrame::Step(world, opts.dt); }, &driverInput, stdout);
         const int rc = driver.Run(script, opts.drive);
         InputSystem::Main().StopRecording();
         return rc;

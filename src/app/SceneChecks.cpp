@@ -6,11 +6,14 @@
 #include "content/SoundSynth.h"
 #include "platform/core/Format.h"
 #include "platform/physics/Collider.h"
+#include "app/AppServices.h"
+#include "menu/PlayerProgressManager.h"
 #include "platform/scene/World.h"
 #include "player/ExplosionScript.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 #include "run/Timer.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "track/HoleScript.h"
 #include "track/PowerUpSpawningManager.h"
@@ -103,6 +106,16 @@ void SceneChecks::Check(const World& world, const Scene& scene, const std::strin
             }
     }
     CheckHazards(world, scene, problem);
+    // The services object of the app holds the game's one of each; a scene's
+    // own would destroy its object as the scene loads.
+    auto second = [&](const std::string& type, const GameObject& holder) {
+        problem("'" + holder.name + "' holds a second " + type + ": the app's " + AppServices::SERVICES_PREFAB +
+                " already has the one the game uses, so this one would destroy its object when the scene loads; "
+                "take it out of the scene");
+    };
+    for (AdManager* ads : Components<AdManager>(world, scene)) second("AdManager", ads->gameObject());
+    for (PlayerProgressManager* p : Components<PlayerProgressManager>(world, scene))
+        second("PlayerProgressManager", p->gameObject());
     for (const std::string& e : WaterBallSpawner::ValidateWaterBallGroups(world)) problem(e);
 }
 

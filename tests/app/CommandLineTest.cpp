@@ -55,7 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--safe-area", "0,90,0,40,7"}, false, "'0,90,0,40,7'"},
                       ParseCase{{"--safe-area"}, false, "--safe-area needs a value"},
                       ParseCase{{"--verbose", "--headless"}, true, ""},
+                      ParseCase{{"--data", "/tmp/d", "--ads", "slow"}, true, ""},
+                      ParseCase{{"--data"}, false, "--data needs a value"},
+                      ParseCase{{"--data", ""}, false, "--data takes a folder"},
+                      ParseCase{{"--ads", "sometimes"}, false, "--ads takes fill, nofill, slow or settings, got 'sometimes'"},
                       ParseCase{{"--fly"}, false, "unknown argument '--fly'"}));
+
+TEST(CommandLineParse, TheAdsAndDataOptions) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--headless"}, o, error));
+    EXPECT_FALSE(o.adsGiven);
+    EXPECT_TRUE(o.data.empty());
+    const std::pair<const char*, AdFill> modes[] = {
+        {"fill", AdFill::Fill}, {"nofill", AdFill::NoFill}, {"slow", AdFill::Slow}, {"settings", AdFill::Settings}};
+    for (const auto& [text, fill] : modes) {
+        Options m;
+        ASSERT_TRUE(CommandLine::Parse({"--ads", text, "--data", "saves"}, m, error)) << text;
+        EXPECT_TRUE(m.adsGiven);
+        EXPECT_EQ(m.ads, fill) << text;
+        EXPECT_EQ(m.data, "saves");
+    }
+}
 
 TEST(CommandLineParse, ReadsEveryValue) {
     Options o;
@@ -171,6 +192,16 @@ TEST_F(AssetFolder, ValidateReportsEachBrokenSceneAndFailsWithoutStopping) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("scenes/missing.json: cannot read the scene file"), std::string::npos) << out;
+}
+
+TEST_F(AssetFolder, ValidateNamesASecondAdManagerInAScene) {
+    Write("build.json", R"({"scenes": ["scenes/menu.json"]})");
+    Write("scenes/menu.json", R"({"objects": [{"name": "Menu Ads", "components": [{"type": "AdManager"}]}]})");
+    testing::internal::CaptureStdout();
+    int rc = Commands::Validate(Opts());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(out.find("scenes/menu.json: 'Menu Ads' holds a second AdManager"), std::string::npos) << out;
 }
 
 TEST_F(AssetFolder, AMissingBuildListIsOneLineAndANonZeroExit) {

@@ -109,7 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GoodHole",
                   Level("Player", "ground", 5, "",
                         R"(, {"name": "Hole", "components": [{"type": "SphereCollider", "isTrigger": true}, {"type": "HoleScript"}]})"),
-                  ""}),
+                  ""},
+        CheckCase{"SecondAdManager",
+                  Level("Player", "ground", 5, "button",
+                        R"(, {"name": "Ad Copy", "components": [{"type": "AdManager"}]})"),
+                  "'Ad Copy' holds a second AdManager"},
+        CheckCase{"SecondProgressStore",
+                  Level("Player", "ground", 5, "button", R"(, {"prefab": "prefabs/services.json"})"),
+                  "'Services' holds a second PlayerProgressManager"}),
     [](const auto& tested) { return tested.param.name; });
 
 // The sounds a level must hold come from the game's sound table: each one a

@@ -15,6 +15,7 @@
 #include "app/Commands.h"
 #include "content/RenderContent.h"
 #include "platform/anim/AnimFixture.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/app/Application.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Screen.h"
@@ -206,6 +207,20 @@ TEST(ShippedSettingsTest, TheSettingsLoadAndEveryListedHostOpens) {
     }
     EXPECT_TRUE(log.Lines().empty());
     Application::SetAllowedLinkHosts({});
+}
+
+TEST(ShippedSettingsTest, TheAdSettingsLoadWholeWithTheirOwnPromotions) {
+    LogCapture log;
+    EXPECT_TRUE(AdSettings::Load(DROPLET_TEST_ASSETS));
+    const AdSettings& ads = AdSettings::Current();
+    EXPECT_FALSE(ads.appId.empty());
+    EXPECT_NE(ads.bannerId, ads.interstitialId);
+    EXPECT_NE(ads.interstitialId, ads.rewardedVideoId);
+    EXPECT_GT(ads.house.fillRate, 0.0f);
+    EXPECT_GT(ads.house.latencySeconds, 0.0f);  // handlers are attached after a load starts
+    EXPECT_GE(ads.house.promotions.size(), 2u);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    AdSettings::Current() = AdSettings{};
 }
 
 // ---------------------------------------------------------------- animators

@@ -1,6 +1,7 @@
 #include "app/registration/RegisterComponents.h"
 
 #include "menu/LevelSelector.h"
+#include "menu/PlayerProgressManager.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/scene/Reflect.h"
 #include "player/CameraControl.h"
@@ -18,6 +19,7 @@
 #include "sample/SessionCounter.h"
 #include "sample/Spawner.h"
 #include "sample/Spinner.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "track/EnvironmentSpawner.h"
 #include "track/HoleScript.h"
@@ -71,9 +73,11 @@ void RegisterGameTypes() {
     // Services.
     RegisterType<SoundClips>("SoundClips");
     RegisterType<AudioManager>("AudioManager");
+    RegisterType<AdManager>("AdManager");
 
     // Menu.
     RegisterType<LevelSelector>("LevelSelector");
+    RegisterType<PlayerProgressManager>("PlayerProgressManager");
 }
 
 }  // namespace droplet

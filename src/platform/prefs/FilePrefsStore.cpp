@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Files.h"
@@ -25,42 +28,111 @@ std::string ErrorText(int error) { return std::strerror(error); }
 // A key as it appears in log lines: quoted, with JSON escapes.
 std::string Quoted(const std::string& key) { return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// Fills `out` from a prefs document, or returns false with `problem` saying
-// what is wrong with it.
-bool ParseValues(const std::string& text, PrefsValues& out, std::string& problem) {
-    if (text.empty()) {
-        problem = "empty file";
+// Reads the records of a prefs document as it streams: the integers of the
+// top-level object. Bad records (another type, a nested value, a number
+// outside 32 bits) and where the text stops being JSON are problems; the
+// good records before and around them are kept. A number that ends the text
+// could be cut short, so it is kept only once something follows it.
+class RecordReader : public nlohmann::json_sax<Json> {
+public:
+    PrefsValues good;
+    std::vector<std::string> problems;
+
+    explicit RecordReader(const std::string& fileText) : text(fileText) {}
+
+    bool null() override { return Value("null"); }
+    bool boolean(bool) override { return Value("boolean"); }
+    bool number_integer(number_integer_t v) override { return Integer(v, std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override {
+        return v <= static_cast<number_unsigned_t>(INT_MAX) ? Integer(static_cast<int64_t>(v), std::to_string(v))
+                                                             : OutOfRange(std::to_string(v));
+    }
+    bool number_float(number_float_t, const string_t& raw) override {
+        Commit();
+        if (depth == 1) problems.push_back("value of " + Quoted(currentKey) + " (" + raw + ") is not an integer");
+        return true;
+    }
+    bool string(string_t&) override { return Value("string"); }
+    bool binary(binary_t&) override { return Value("binary"); }
+    bool start_object(std::size_t) override { return Open("object"); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open("array"); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        Commit();
+        if (depth == 1) currentKey = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        // A pending number that the text ends in may be cut short.
+        size_t last = text.find_last_not_of(" \t\r\n");
+        bool endsInDigit = last != std::string::npos && text[last] >= '0' && text[last] <= '9';
+        if (!endsInDigit) Commit();
+        pending.reset();
+        problems.push_back(sawRoot ? "not JSON past its first records (cut short or written over?)" : "not JSON");
         return false;
     }
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        problem = "not JSON";
+
+private:
+    bool Value(const char* type) {
+        Commit();
+        if (!sawRoot) return Root(type);
+        if (depth == 1) problems.push_back("value of " + Quoted(currentKey) + " is " + type + ", not an integer");
+        return true;
+    }
+    bool Integer(int64_t v, const std::string& raw) {
+        Commit();
+        if (!sawRoot) return Root("number");
+        if (depth != 1) return true;
+        if (v < INT_MIN || v > INT_MAX) return OutOfRange(raw);
+        pending = std::make_pair(currentKey, static_cast<int>(v));
+        return true;
+    }
+    bool OutOfRange(const std::string& raw) {
+        Commit();
+        if (!sawRoot) return Root("number");
+        if (depth == 1) problems.push_back("value of " + Quoted(currentKey) + " (" + raw + ") is outside the 32-bit range");
+        return true;
+    }
+    bool Open(const char* type) {
+        Commit();
+        if (!sawRoot) {
+            if (std::string(type) != "object") return Root(type);
+            sawRoot = true;
+        } else if (depth == 1) {
+            problems.push_back("value of " + Quoted(currentKey) + " is " + type + ", not an integer");
+        }
+        ++depth;
+        return true;
+    }
+    bool Close() {
+        Commit();
+        --depth;
+        return true;
+    }
+    bool Root(const char* type) {
+        problems.push_back(std::string("not a JSON object but ") + type);
         return false;
     }
-    if (!doc.is_object()) {
-        problem = std::string("not a JSON object but ") + doc.type_name();
-        return false;
+    void Commit() {
+        if (pending) good[pending->first] = pending->second;
+        pending.reset();
     }
-    PrefsValues values;
-    for (const auto& [key, value] : doc.items()) {
-        if (value.is_number_float()) {
-            problem = "value of " + Quoted(key) + " (" + value.dump() + ") is not an integer";
-            return false;
-        }
-        if (!value.is_number_integer()) {
-            problem = "value of " + Quoted(key) + " is " + value.type_name() + ", not an integer";
-            return false;
-        }
-        bool inRange = value.is_number_unsigned() ? value.get<uint64_t>() <= uint64_t(INT_MAX)
-                                                   : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
-        if (!inRange) {
-            problem = "value of " + Quoted(key) + " (" + value.dump() + ") is outside the 32-bit range";
-            return false;
-        }
-        values.emplace(key, value.get<int>());
-    }
-    out = std::move(values);
-    return true;
+
+    const std::string& text;
+    std::string currentKey;
+    std::optional<std::pair<std::string, int>> pending;
+    int depth = 0;
+    bool sawRoot = false;
+};
+
+// The problems of a prefs document for one log line: the first few.
+std::string Describe(const std::vector<std::string>& problems) {
+    constexpr size_t SHOWN = 3;
+    std::string out;
+    for (size_t i = 0; i < problems.size() && i < SHOWN; ++i) out += (i ? "; " : "") + problems[i];
+    if (problems.size() > SHOWN) out += "; and " + std::to_string(problems.size() - SHOWN) + " more";
+    return out;
 }
 
 // Reads a whole regular file. Returns 0, or the errno that stopped it
@@ -80,8 +152,15 @@ int ReadFile(const std::string& path, std::string& text, std::string& problem) {
         problem = "not a regular file";
         return EINVAL;
     }
+    const auto tooLarge = [&] {
+        ::close(fd);
+        problem = "larger than " + std::to_string(FilePrefsStore::MAX_FILE_BYTES) + " bytes";
+        return EFBIG;
+    };
+    if (info.st_size > static_cast<off_t>(FilePrefsStore::MAX_FILE_BYTES)) return tooLarge();
     char buffer[4096];
     for (;;) {
+        if (text.size() > FilePrefsStore::MAX_FILE_BYTES) return tooLarge();  // it grew while read
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
@@ -137,29 +216,47 @@ PrefsValues FilePrefsStore::Load() {
     int error = ReadFile(path, text, problem);
     if (error == ENOENT && problem.empty()) return {};
     PrefsValues values;
-    if (error == 0 && ParseValues(text, values, problem)) return values;
+    if (error == 0) {
+        if (text.empty()) {
+            problem = "empty file";
+        } else {
+            RecordReader reader(text);
+            Json::sax_parse(text, &reader, nlohmann::detail::input_format_t::json, true);
+            if (reader.problems.empty()) return reader.good;
+            values = std::move(reader.good);
+            problem = Describe(reader.problems);
+        }
+    }
     if (problem.empty()) problem = "unreadable: " + ErrorText(error);
 
-    // Keep the damaged file for the player (or a bug report) and start over.
+    // Keep the damaged file for the player (or a bug report), and what of it
+    // is good; the next save writes a whole one.
+    const std::string kept = values.empty() ? "started from defaults"
+                                            : "kept its " + std::to_string(values.size()) + " good record" +
+                                                  (values.size() == 1 ? "" : "s");
     std::string line = "Prefs: " + path + " is damaged (" + problem + "); ";
     int moveError = 0;
     for (int n = 1; n <= 1000; ++n) {
         std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
         moveError = RenameNoReplace(path, aside);
         if (moveError == 0) {
-            Log::Write(line + "moved it to " + aside + " and started from defaults");
-            return {};
+            Log::Write(line + "moved it to " + aside + " and " + kept);
+            return values;
         }
         if (moveError != EEXIST) break;
     }
-    Log::Write(line + "could not move it aside (" + ErrorText(moveError) + ") and started from defaults");
-    return {};
+    Log::Write(line + "could not move it aside (" + ErrorText(moveError) + ") and " + kept);
+    return values;
 }
 
 bool FilePrefsStore::Save(const PrefsValues& values) {
     auto fail = [this](const std::string& step, int error) {
-        Log::Write("Prefs: could not save " + path + ": " + step + (error ? ": " + ErrorText(error) : "") +
-                   "; the values stay in memory and the next save tries again");
+        // One line for a failure; the same failure again (a read-only
+        // folder at every autosave) is not logged until a save succeeds.
+        std::string line = "Prefs: could not save " + path + ": " + step + (error ? ": " + ErrorText(error) : "") +
+                           "; the game goes on with the values in memory and later saves try again";
+        if (line != lastFailure) Log::Write(line);
+        lastFailure = line;
         return false;
     };
 
@@ -196,6 +293,7 @@ bool FilePrefsStore::Save(const PrefsValues& values) {
     error = ::fsync(dirFd) != 0 && errno != EINVAL ? errno : 0;
     ::close(dirFd);
     if (error) return fail("syncing the folder", error);
+    lastFailure.clear();
     return true;
 }
 

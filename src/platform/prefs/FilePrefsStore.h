@@ -9,13 +9,17 @@ namespace droplet {
 // The native store: one JSON object of integers, FILE_NAME in a folder.
 // Saves replace the file atomically (temp file in the same folder, fsync,
 // rename, fsync of the folder), so a crash leaves either the old or the new
-// file. A damaged file is renamed aside (prefs.json.damaged, then
-// prefs.json.damaged-2, ...) with one log line, and loading starts empty.
+// file. A damaged file (not JSON, cut short, records of another type, too
+// large, unreadable) is renamed aside (prefs.json.damaged, then
+// prefs.json.damaged-2, ...) with one log line, and loading keeps its good
+// records: the integers it could read whole.
 class FilePrefsStore : public PrefsStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.json";
     // The temp file's name; a leftover from a crash is overwritten next save.
     static constexpr const char* TEMP_NAME = "prefs.json.tmp";
+    // A larger file is damaged, not read: the game's own are a few hundred bytes.
+    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
 
     // `folder` holds the file; it is created, with its parents, on save.
     explicit FilePrefsStore(std::string folder = DefaultFolder());
@@ -29,7 +33,8 @@ public:
     const std::string& Path() const { return path; }
 
     PrefsValues Load() override;
-    // Failures log one line naming the file and the OS error.
+    // A failure logs one line naming the file and the OS error; the same
+    // failure again is quiet until a save succeeds.
     bool Save(const PrefsValues& values) override;
 
     // Test seam, empty by default: called during each save once the temp file
@@ -43,6 +48,7 @@ private:
     std::string path;
     std::string tempPath;
     std::function<bool()> beforeRename;
+    std::string lastFailure;
 };
 
 }  // namespace droplet

@@ -436,6 +436,28 @@ bool SceneLoader::LoadText(World& world, Scene& scene, const std::string& assets
     return ok;
 }
 
+GameObject* SceneLoader::InstantiatePersistent(World& world, const std::string& assetsDir,
+                                              const std::string& prefabPath, std::vector<std::string>& errors) {
+    // Built in a scene of its own, then moved: a failure discards all of it.
+    Scene& staging = world.CreateScene(prefabPath, -1);
+    const std::string text = Json{{"objects", Json::array({Json{{"prefab", prefabPath}}})}}.dump();
+    if (!LoadText(world, staging, assetsDir, prefabPath, text, errors)) {
+        world.DiscardScene(staging);
+        return nullptr;
+    }
+    GameObject* root = nullptr;
+    for (const auto& o : world.objects())
+        if (&o->scene() == &staging && !o->transform().parent() && !o->hidden) root = o.get();
+    std::vector<GameObject*> roots;
+    for (const auto& o : world.objects())
+        if (&o->scene() == &staging && !o->transform().parent()) roots.push_back(o.get());
+    for (GameObject* r : roots) world.DontDestroyOnLoad(r);
+    // The emptied scene goes at the next compaction.
+    world.DiscardScene(staging);
+    for (GameObject* r : roots) world.RefreshActive(*r);
+    return root;
+}
+
 bool SceneLoader::LoadFile(World& world, Scene& scene, const std::string& assetsDir, const std::string& relativePath,
                            std::vector<std::string>& errors) {
     std::string text, err;

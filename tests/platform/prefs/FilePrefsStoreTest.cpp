@@ -16,6 +16,7 @@ namespace droplet {
 namespace {
 
 using test::Exists;
+using test::PermissionsApply;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -74,6 +75,7 @@ struct DamagedCase {
     const char* name;
     std::string bytes;
     const char* problem;  // fragment the log line must contain
+    PrefsValues kept = {};  // the good records that survive
     bool unreadable = false;
 };
 
@@ -84,9 +86,8 @@ protected:
     TempFolder dir;
 };
 
-TEST_P(DamagedFileTest, IsSetAsideIntactWithOneLogLineAndLoadsEmpty) {
+TEST_P(DamagedFileTest, IsSetAsideIntactWithOneLogLineAndKeepsItsGoodRecords) {
     const DamagedCase& c = GetParam();
-    if (c.unreadable && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     FilePrefsStore store(dir.Path());
     WriteBytes(store.Path(), c.bytes);
     if (c.unreadable) {
@@ -94,13 +95,19 @@ TEST_P(DamagedFileTest, IsSetAsideIntactWithOneLogLineAndLoadsEmpty) {
     }
 
     LogCapture log;
-    EXPECT_TRUE(store.Load().empty());
+    {
+        PermissionsApply asAPlayer;
+        EXPECT_EQ(store.Load(), c.kept);
+    }
 
     ASSERT_EQ(log.Lines().size(), 1u);
     const std::string aside = store.Path() + ".damaged";
     EXPECT_EQ(log.Count(store.Path() + " is damaged"), 1) << log.Lines()[0];
     EXPECT_EQ(log.Count(c.problem), 1) << log.Lines()[0];
     EXPECT_EQ(log.Count("moved it to " + aside), 1) << log.Lines()[0];
+    const std::string outcome = c.kept.empty() ? std::string("started from defaults")
+                                               : "kept its " + std::to_string(c.kept.size()) + " good record";
+    EXPECT_EQ(log.Count(outcome), 1) << log.Lines()[0];
 
     EXPECT_FALSE(Exists(store.Path()));
     if (c.unreadable) {
@@ -114,24 +121,40 @@ TEST_P(DamagedFileTest, IsSetAsideIntactWithOneLogLineAndLoadsEmpty) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+std::string TooLarge() {
+    std::string text = "{\"Level1\": 1, \"pad\": \"";
+    text.append(FilePrefsStore::MAX_FILE_BYTES, 'x');
+    return text + "\"}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Prefs, DamagedFileTest,
-    ::testing::Values(DamagedCase{"Garbage", std::string("\x89PNG\0\xff\xfe{\"Level1\"", 13), "not JSON"},
-                      DamagedCase{"CutShort", "{\"Level1\": 1, \"Lev", "not JSON"},
-                      DamagedCase{"TrailingText", "{\"Level1\": 1} x", "not JSON"},
-                      DamagedCase{"Array", "[1, 2, 3]", "not a JSON object but array"},
-                      DamagedCase{"StringValue", "{\"Level1\": 1, \"Score\": \"12\"}",
-                                  "value of \"Score\" is string, not an integer"},
-                      DamagedCase{"BoolValue", "{\"levelOn\": true}", "value of \"levelOn\" is boolean"},
-                      DamagedCase{"FloatValue", "{\"Level1\": 1.5}", "value of \"Level1\" (1.5) is not an integer"},
-                      DamagedCase{"WholeFloatValue", "{\"Level1\": 1.0}", "(1.0) is not an integer"},
-                      DamagedCase{"AboveInt32", "{\"Score\": 2147483648}", "(2147483648) is outside the 32-bit range"},
-                      DamagedCase{"BelowInt32", "{\"Score\": -2147483649}",
-                                  "(-2147483649) is outside the 32-bit range"},
-                      DamagedCase{"HugeNumber", "{\"Score\": 18446744073709551616}",
-                                  "\"Score\" (1.8446744073709552e+19) is not an integer"},
-                      DamagedCase{"Empty", "", "empty file"},
-                      DamagedCase{"Unreadable", "{\"Level1\": 1}", "unreadable", true}),
+    ::testing::Values(
+        DamagedCase{"Garbage", std::string("\x89PNG\0\xff\xfe{\"Level1\"", 13), "not JSON"},
+        DamagedCase{"CutShort", "{\"Level1\": 1, \"Lev", "not JSON", {{"Level1", 1}}},
+        // "Score": 125 cut to 12 must not read as 12.
+        DamagedCase{"CutInsideANumber", "{\"Level1\": 1, \"Score\": 12", "not JSON", {{"Level1", 1}}},
+        DamagedCase{"TrailingText", "{\"Level1\": 1} x", "not JSON", {{"Level1", 1}}},
+        DamagedCase{"Array", "[1, 2, 3]", "not a JSON object but array"},
+        DamagedCase{"Number", "42", "not a JSON object but number"},
+        DamagedCase{"StringValue", "{\"Level1\": 1, \"Score\": \"12\"}",
+                    "value of \"Score\" is string, not an integer", {{"Level1", 1}}},
+        DamagedCase{"BoolValue", "{\"levelOn\": true}", "value of \"levelOn\" is boolean"},
+        DamagedCase{"NullValue", "{\"Level2\": null, \"Level3\": 1}", "value of \"Level2\" is null",
+                    {{"Level3", 1}}},
+        DamagedCase{"NestedValue", "{\"Level1\": 1, \"Level2\": {\"a\": [1, {\"b\": 2}]}, \"Level3\": 1}",
+                    "value of \"Level2\" is object", {{"Level1", 1}, {"Level3", 1}}},
+        DamagedCase{"FloatValue", "{\"Level1\": 1.5}", "value of \"Level1\" (1.5) is not an integer"},
+        DamagedCase{"WholeFloatValue", "{\"Level1\": 1.0}", "(1.0) is not an integer"},
+        DamagedCase{"AboveInt32", "{\"Score\": 2147483648}", "(2147483648) is outside the 32-bit range"},
+        DamagedCase{"BelowInt32", "{\"Score\": -2147483649}", "(-2147483649) is outside the 32-bit range"},
+        DamagedCase{"HugeNumber", "{\"Score\": 18446744073709551616}",
+                    "\"Score\" (18446744073709551616) is not an integer"},
+        DamagedCase{"ManyBadRecords", "{\"a\": true, \"b\": \"x\", \"c\": [], \"d\": 0.5, \"e\": null, \"Level0\": 1}",
+                    "; and 2 more", {{"Level0", 1}}},
+        DamagedCase{"TooLarge", TooLarge(), "larger than 1048576 bytes"},
+        DamagedCase{"Empty", "", "empty file"},
+        DamagedCase{"Unreadable", "{\"Level1\": 1}", "unreadable", {}, true}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(FilePrefsStoreTest, SetAsideNeverOverwritesAnEarlierOne) {
