@@ -26,6 +26,7 @@ public:
         DynamicKind dynamic = DynamicKind::Ui;
         std::string texture;
         size_t indices = 0;
+        std::vector<DynamicVertex> vertices;  // dynamic draws
     };
     std::vector<Call> calls;
     std::vector<Mat4> instances;
@@ -42,12 +43,13 @@ public:
         calls.push_back(c);
     }
     void DrawSky(const Material&) override { calls.push_back({Call::Kind::Sky}); }
-    void DrawDynamic(DynamicKind kind, const std::string& texture, const Mat4&, const std::vector<DynamicVertex>&,
+    void DrawDynamic(DynamicKind kind, const std::string& texture, const Mat4&, const std::vector<DynamicVertex>& vs,
                      const std::vector<uint32_t>& idx) override {
         Call c{Call::Kind::Dynamic};
         c.dynamic = kind;
         c.texture = texture;
         c.indices = idx.size();
+        c.vertices = vs;
         calls.push_back(c);
     }
     int Count(Call::Kind kind) const {
