@@ -79,7 +79,7 @@ try {
   page.on('pageerror', e => logs.push(`pageerror: ${e.message}`));
 
   const started = Date.now();
-  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=2&frames=${frames}&stats`);
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=scenes/sample_run.json&frames=${frames}&stats`);
   const webgl2 = await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2'));
   if (!webgl2) fail('this Chromium gives no WebGL2 context');
   await page.waitForFunction(() => window.Module && (Module.dropletFrame >= 1), null, { timeout: 60000 });

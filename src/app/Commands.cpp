@@ -49,6 +49,11 @@ namespace {
 int Boot(World& world, const Options& opts, SoundOutput sound) {
     AttachEngineSystems(world, sound);
     if (!world.scenes.LoadBuildList(opts.assets)) return 1;
+    if (!opts.sceneFile.empty()) {
+        if (world.scenes.LoadSceneFileNow(opts.sceneFile)) return 0;
+        std::fprintf(stderr, "droplet: the scene file %s did not load (the log says why)\n", opts.sceneFile.c_str());
+        return 1;
+    }
     if (opts.scene >= world.scenes.sceneCountInBuildSettings()) {
         std::fprintf(stderr, "droplet: --scene %d is out of range: the build has %d scenes\n", opts.scene,
                      world.scenes.sceneCountInBuildSettings());

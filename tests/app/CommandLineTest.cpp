@@ -39,6 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--scene"}, false, "--scene needs a value"},
                       ParseCase{{"--scene", "-1"}, false, "build index"},
                       ParseCase{{"--scene", "1x"}, false, "'1x'"},
+                      ParseCase{{"--scene", "scenes/sample_ui.json"}, true, ""},
+                      ParseCase{{"--scene", "/etc/scenes.json"}, false, "under the asset folder"},
+                      ParseCase{{"--scene", "../scenes/x.json"}, false, "'../scenes/x.json'"},
+                      ParseCase{{"--scene", "scenes/../../x.json"}, false, "under the asset folder"},
+                      ParseCase{{"--scene", "scenes/menu.txt"}, false, "under the asset folder"},
                       ParseCase{{"--frames", "many"}, false, "--frames"},
                       ParseCase{{"--dt", "0"}, false, "--dt"},
                       ParseCase{{"--dt", "nan"}, false, "--dt"},
@@ -119,6 +124,25 @@ TEST_F(AssetFolder, ASceneIndexOutOfRangeIsRefused) {
     EXPECT_EQ(Commands::Headless(o), 2);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("--scene 3 is out of range"), std::string::npos) << err;
+}
+
+TEST_F(AssetFolder, ASceneFileOutsideTheBuildListRunsByName) {
+    Write("build.json", R"({"scenes": ["scenes/good.json"]})");
+    Write("scenes/good.json", R"({"objects": []})");
+    Write("scenes/extra.json", R"({"objects": [{"name": "a", "components": [{"type": "Spinner"}]}]})");
+    Options o = Opts();
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--scene", "scenes/extra.json"}, o, error)) << error;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Commands::Headless(o), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("scene -1 after 5 frames"), std::string::npos) << out;
+
+    o.sceneFile = "scenes/absent.json";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Commands::Headless(o), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("scenes/absent.json did not load"), std::string::npos) << err;
 }
 
 TEST_F(AssetFolder, AHeadlessRunPrintsTheSameHashForTheSameSeed) {

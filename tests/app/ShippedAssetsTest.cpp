@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(ShippedDrawCallsTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
-    ASSERT_TRUE(LoadScene(2));
+    ASSERT_TRUE(LoadSceneFile("scenes/sample_run.json"));
     StepSeconds(2.0f);
     const FrameStats& peak = renderer.peakFrame();
     EXPECT_GT(peak.objects, 10);
