@@ -85,7 +85,8 @@ public:
     bool fireBallHit = false;
 
     // Creation step: finds its partners, resets the statics and the
-    // layer-collision switches, shows "0" and "/ " + target.
+    // layer-collision switches, shows "0" and "/ " + target, applies the
+    // progress store's audio switches and takes the menu's banner away.
     void Awake() override;
     void Update() override;
     // The score and the water balls held go into the state hash.
@@ -151,6 +152,9 @@ public:
     void LoadNextLevelButton();  // the next build index, if there is one
 
 private:
+    // The progress store's switches: sound off silences the level (the
+    // audio manager's object goes inactive), music off mutes its music.
+    void ApplyAudioSwitches();
     // Takes the motor, the ground recycler and the scenery recycler that are
     // not held yet.
     void FindPartners();

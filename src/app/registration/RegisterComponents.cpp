@@ -1,6 +1,7 @@
 #include "app/registration/RegisterComponents.h"
 
 #include "menu/LevelSelector.h"
+#include "menu/PlayerProgressManager.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/scene/Reflect.h"
 #include "player/CameraControl.h"
@@ -10,12 +11,15 @@
 #include "player/MobileInput.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
+#include "run/RevivePanelScript.h"
 #include "run/Timer.h"
+#include "run/WinPanelScript.h"
 #include "sample/Mover.h"
 #include "sample/SceneTimer.h"
 #include "sample/SessionCounter.h"
 #include "sample/Spawner.h"
 #include "sample/Spinner.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "track/EnvironmentSpawner.h"
 #include "track/SceneGroundManager.h"
@@ -51,13 +55,17 @@ void RegisterGameTypes() {
     // Level run.
     RegisterType<Timer>("Timer");
     RegisterType<GameManager>("GameManager");
+    RegisterType<RevivePanelScript>("RevivePanelScript");
+    RegisterType<WinPanelScript>("WinPanelScript");
 
     // Services.
     RegisterType<SoundClips>("SoundClips");
     RegisterType<AudioManager>("AudioManager");
+    RegisterType<AdManager>("AdManager");
 
     // Menu.
     RegisterType<LevelSelector>("LevelSelector");
+    RegisterType<PlayerProgressManager>("PlayerProgressManager");
 }
 
 }  // namespace droplet
