@@ -8,6 +8,7 @@
 #include "app/Driver.h"
 #include "app/SceneChecks.h"
 #include "app/ScriptedDriverInput.h"
+#include "platform/app/Application.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Files.h"
 #include "platform/app/FramePacer.h"
@@ -218,6 +219,8 @@ int Commands::Drive(const Options& opts) {
 }
 
 int Commands::Validate(const Options& opts) {
+    // The menu's links are settings: checked against the allow-list.
+    Application::LoadSettings(opts.assets);
     World world(opts.seed);
     if (!world.scenes.LoadBuildList(opts.assets)) return 1;
     int problems = 0;

@@ -1,8 +1,12 @@
 #include "app/SceneChecks.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "menu/MainMenuButtons.h"
+#include "platform/app/Application.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 #include "run/Timer.h"
@@ -29,6 +33,42 @@ const GameObject* Tagged(const World& world, const Scene& scene, const std::stri
     for (const auto& o : world.objects())
         if (&o->scene() == &scene && !o->IsDestroyed() && !o->hidden && o->tag == tag) return o.get();
     return nullptr;
+}
+
+// A main menu: every section has level buttons, each level button loads a
+// scene of the build list, and each social link opens.
+void CheckMenu(const World& world, const MainMenuButtons& menu, const std::function<void(const std::string&)>& problem) {
+    const std::string who = "MainMenuButtons on '" + menu.gameObject().name + "': ";
+    const int scenes = world.scenes.sceneCountInBuildSettings();
+    for (size_t s = 0; s < menu.levelsSections.size(); ++s) {
+        const LevelsSection& section = menu.levelsSections[s];
+        const std::string where = who + "section " + std::to_string(s) + " (\"" + section.sectionName + "\")";
+        if (section.levelsButtons.empty()) problem(where + " has no level buttons");
+        for (const Ref<Button>& ref : section.levelsButtons) {
+            const Button* button = ref.Get();
+            if (!button) continue;
+            const std::string which = where + ", level button '" + button->gameObject().name + "'";
+            bool loads = false;
+            for (const Binding& b : button->onClick) {
+                if (b.operation != "LoadLevel" || !dynamic_cast<const MainMenuButtons*>(b.target.Get())) continue;
+                loads = true;
+                const int index = b.argument.is_number_integer() ? b.argument.get<int>() : -1;
+                if (index < 0 || index >= scenes)
+                    problem(which + " loads build index " + std::to_string(index) + ", out of range (the build has " +
+                            std::to_string(scenes) + " scenes)");
+            }
+            if (!loads) problem(which + " has no LoadLevel binding");
+        }
+    }
+    for (const char* name : {MainMenuButtons::STORE_LINK, MainMenuButtons::SOCIAL_LINK, MainMenuButtons::MICROBLOG_LINK,
+                             MainMenuButtons::VIDEO_LINK}) {
+        const std::string url = Application::Link(name);
+        std::string opened, reason;
+        if (url.empty())
+            problem(who + "the social link \"" + name + "\" is not among the links of settings.json");
+        else if (!Application::CheckLink(url, opened, reason))
+            problem(who + "the social link \"" + name + "\" (" + url + ") does not open: " + reason);
+    }
 }
 
 }  // namespace
@@ -67,6 +107,7 @@ void SceneChecks::Check(const World& world, const Scene& scene, const std::strin
                     problem("AudioManager on '" + am->gameObject().name + "' has no sound named \"" + name + "\"");
             }
     }
+    for (MainMenuButtons* menu : Components<MainMenuButtons>(world, scene)) CheckMenu(world, *menu, problem);
     for (const std::string& e : WaterBallSpawner::ValidateWaterBallGroups(world)) problem(e);
 }
 

@@ -12,7 +12,9 @@ class Scene;
 // object tagged "Player" with the player motor and one tagged "ground" with
 // the ground recycler, a target that is not negative, a countdown above
 // zero, every sound name its components play in the audio manager's table,
-// and water-ball groups with enough balls.
+// and water-ball groups with enough balls; a main menu needs level buttons
+// in every section, each loading a scene of the build list, and social
+// links (settings.json) that open.
 class SceneChecks {
 public:
     // Appends one message per problem, each naming the file.

@@ -169,6 +169,13 @@ float Close(Vec2 p) {
     return Union(Segment(p, {0.26f, 0.26f}, {0.74f, 0.74f}, 0.07f), Segment(p, {0.26f, 0.74f}, {0.74f, 0.26f}, 0.07f));
 }
 
+// A rounded tile with a lock cut out of it: a locked level button.
+float LockedTile(Vec2 p) {
+    float tile = Box(p, {0.5f, 0.5f}, {0.48f, 0.48f}, 0.14f);
+    Vec2 q = (p - Vec2(0.5f, 0.5f)) / 0.55f + Vec2(0.5f, 0.5f);  // the lock at 55 % size
+    return Cut(tile, Lock(q) * 0.55f);
+}
+
 // Three quarters of a ring, from its tail on the right counter-clockwise
 // to its head at the bottom, which leads when the ring turns
 // counter-clockwise; the fade runs from the faint tail to the full head.
@@ -185,7 +192,7 @@ float LoadingFade(Vec2 p) {
 const std::vector<std::string>& ProceduralIcons::Names() {
     static const std::vector<std::string> names{"icon_lock",  "icon_music", "icon_sound", "icon_gear",  "icon_share",
                                                 "icon_play",  "icon_arrow", "icon_home",  "icon_store", "icon_heart",
-                                                "icon_bubble", "icon_video", "icon_close", "icon_loading"};
+                                                "icon_bubble", "icon_video", "icon_close", "icon_loading", "tile_locked"};
     return names;
 }
 
@@ -194,7 +201,7 @@ TextureImage ProceduralIcons::Make(const std::string& name) {
         {"icon_lock", Lock},   {"icon_music", Music}, {"icon_sound", Sound},   {"icon_gear", Gear},
         {"icon_share", Share}, {"icon_play", Play},   {"icon_arrow", Arrow},   {"icon_home", Home},
         {"icon_store", Store}, {"icon_heart", Heart}, {"icon_bubble", Bubble}, {"icon_video", Video},
-        {"icon_close", Close},
+        {"icon_close", Close},   {"tile_locked", LockedTile},
     };
     if (name == "icon_loading") return Draw(Loading, LoadingFade);
     for (const auto& [n, shape] : shapes)

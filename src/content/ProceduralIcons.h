@@ -17,7 +17,8 @@ public:
     // "icon_gear", "icon_share", "icon_play", "icon_arrow" (pointing right),
     // "icon_home", "icon_store", "icon_heart", "icon_bubble", "icon_video",
     // "icon_close", "icon_loading" (three quarters of a ring that fades
-    // towards its tail, for spinners).
+    // towards its tail, for spinners), "tile_locked" (a rounded tile with a
+    // lock cut out, for locked level buttons).
     static const std::vector<std::string>& Names();
     // The icon of that name; an empty image for a name not in Names.
     static TextureImage Make(const std::string& name);

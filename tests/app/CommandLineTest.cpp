@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/registration/RegisterComponents.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 
 namespace droplet::test {
@@ -105,6 +106,35 @@ TEST_F(AssetFolder, ValidateReportsEachBrokenSceneAndFailsWithoutStopping) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("scenes/missing.json: cannot read the scene file"), std::string::npos) << out;
+}
+
+// The three ways a menu's data goes wrong, each named by --validate.
+TEST_F(AssetFolder, ValidateNamesABadLevelButtonAnEmptySectionAndALinkOffTheAllowList) {
+    Write("build.json", R"({"scenes": ["scenes/menu.json", "scenes/level.json"]})");
+    Write("scenes/level.json", R"({"objects": []})");
+    Write("scenes/menu.json", R"({"objects": [
+        {"name": "Menu", "components": [{"type": "MainMenuButtons", "id": "menu", "levelsSections": [
+            {"sectionName": "Hills", "levelsButtons": ["one", "two"]}, {"sectionName": "Caves", "levelsButtons": []}]}]},
+        {"name": "One", "components": [{"type": "Button", "id": "one",
+            "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 1}]}]},
+        {"name": "Two", "components": [{"type": "Button", "id": "two",
+            "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 2}]}]}]})");
+    Write("settings.json", R"({"allowedLinkHosts": ["ok.example"], "links": {"storePage": "https://ok.example/s",
+        "socialPage": "https://ok.example/f", "microblogPage": "https://other.example/t",
+        "videoChannel": "https://ok.example/v"}})");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Commands::Validate(Opts()), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    for (const char* expected : {
+             "scenes/menu.json: MainMenuButtons on 'Menu': section 0 (\"Hills\"), level button 'Two' loads build "
+             "index 2, out of range (the build has 2 scenes)",
+             "scenes/menu.json: MainMenuButtons on 'Menu': section 1 (\"Caves\") has no level buttons",
+             "scenes/menu.json: MainMenuButtons on 'Menu': the social link \"microblogPage\" "
+             "(https://other.example/t) does not open: the host other.example is not on the allow-list",
+             "scene 0 scenes/menu.json: 3 problem(s)", "scene 1 scenes/level.json: ok"})
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+    Application::SetAllowedLinkHosts({});
+    Application::SetLinks({});
 }
 
 TEST_F(AssetFolder, AMissingBuildListIsOneLineAndANonZeroExit) {

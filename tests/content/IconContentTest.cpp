@@ -29,7 +29,9 @@ TEST(IconContentTest, EveryIconIsAWhiteShapeOnAClearSquare) {
         EXPECT_EQ(img.width, ProceduralIcons::SIZE) << name;
         const float covered = Covered(img);
         EXPECT_GT(covered, 0.05f) << name << " draws next to nothing";
-        EXPECT_LT(covered, 0.6f) << name << " fills its square";
+        // Icons leave most of their square clear; a tile fills it but for its cut-out.
+        const bool tile = name.rfind("tile_", 0) == 0;
+        EXPECT_LT(covered, tile ? 0.9f : 0.6f) << name << " fills its square";
         for (auto [x, y] : {std::pair{0, 0}, {img.width - 1, 0}, {0, img.height - 1}, {img.width - 1, img.height - 1}})
             EXPECT_EQ(img.At(x, y)[3], 0) << name << " corner " << x << "," << y;
         EXPECT_EQ(img.At(img.width / 3, img.height / 3)[0], 255) << name << " is white";

@@ -1,6 +1,9 @@
 #include "app/registration/RegisterComponents.h"
 
 #include "menu/LevelSelector.h"
+#include "menu/LevelsSection.h"
+#include "menu/LoadingCircle.h"
+#include "menu/MainMenuButtons.h"
 #include "menu/PlayerProgressManager.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/scene/Reflect.h"
@@ -66,6 +69,9 @@ void RegisterGameTypes() {
     // Menu.
     RegisterType<LevelSelector>("LevelSelector");
     RegisterType<PlayerProgressManager>("PlayerProgressManager");
+    RegisterType<LevelsSection>("LevelsSection");
+    RegisterType<MainMenuButtons>("MainMenuButtons");
+    RegisterType<LoadingCircle>("LoadingCircle");
 }
 
 }  // namespace droplet
