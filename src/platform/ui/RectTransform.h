@@ -21,10 +21,12 @@ class Canvas;
 // The object's Transform takes part too, so animated moves and pops work:
 // its local position (x, y) adds to anchoredPosition and its local scale
 // (x, y) scales the rectangle, and everything inside it, about the pivot.
-// Its turn about z turns the rectangle, and everything inside it, about the
-// pivot, for drawing and hit tests alike: children are laid out in the
-// unturned rectangle and turn with it. Turns about x and y and the z
-// position are ignored. A negative size counts as zero.
+// Its turn about z (read as where its local x axis points in the screen's
+// plane) turns the rectangle, and everything inside it, about the pivot,
+// for drawing and hit tests alike: children are laid out in the unturned
+// rectangle and turn with it. Tilts out of the plane and the z position
+// are not drawn. A negative size counts as zero. Sliders take their drag
+// along the unturned rectangle.
 class RectTransform : public Component {
 public:
     // What scene files and the driver see of it (see Reflect.h).
