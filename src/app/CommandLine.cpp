@@ -30,13 +30,21 @@ bool ParseInsets(const std::string& text, Vec4& out) {
     }
     return true;
 }
+
+// A scene file named relative to the asset folder: scenes/x.json, without
+// a leading slash or a step up.
+bool SceneFilePath(const std::string& text) {
+    if (text.size() < 6 || text.front() == '/' || text.compare(text.size() - 5, 5, ".json") != 0) return false;
+    return ("/" + text + "/").find("/../") == std::string::npos;
+}
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: droplet [--headless] [--scene N] [--frames N] [--seed S] [--dt SECONDS] [--assets DIR]\n"
+    return "usage: droplet [--headless] [--scene N|FILE] [--frames N] [--seed S] [--dt SECONDS] [--assets DIR]\n"
            "       droplet --validate [--assets DIR]\n"
            "  --headless   run without window or sound and print the state hash at the end\n"
            "  --scene N    start in scene N of the build list (default 0, the main menu)\n"
+           "  --scene FILE start in a scene file under the asset folder, e.g. scenes/sample_ui.json\n"
            "  --frames N   stop after N frames\n"
            "  --seed S     seed of the random generator (default 1)\n"
            "  --dt D       fixed frame time in seconds for headless runs (default 1/60)\n"
@@ -78,8 +86,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             out.help = true;
         } else if (a == "--scene") {
             if (!value(v)) return false;
-            if (!ParseInt(v, 0, 100000, n)) return error = "--scene takes a build index, got '" + v + "'", false;
-            out.scene = static_cast<int>(n);
+            if (ParseInt(v, 0, 100000, n)) {
+                out.scene = static_cast<int>(n);
+                out.sceneFile.clear();
+            } else if (SceneFilePath(v)) {
+                out.sceneFile = v;
+            } else {
+                return error = "--scene takes a build index or a scene file under the asset folder (scenes/x.json), got '" +
+                               v + "'", false;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ParseInt(v, 0, 100000000, n)) return error = "--frames takes a count, got '" + v + "'", false;

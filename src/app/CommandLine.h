@@ -13,7 +13,8 @@ struct Options {
     bool headless = false;
     bool validate = false;
     bool help = false;
-    int scene = 0;
+    int scene = 0;          // build index of the first scene
+    std::string sceneFile;  // or this scene file under the asset folder (samples, test scenes)
     int frames = -1;  // -1: until the game quits
     uint32_t seed = 1;
     float dt = 1.0f / 60.0f;

@@ -11,6 +11,7 @@
 #include "app/SceneChecks.h"
 #include "app/ScriptedDriverInput.h"
 #include "platform/app/AppFrame.h"
+#include "platform/app/Application.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/app/FramePacer.h"
 #include "platform/backend/WindowLoop.h"
@@ -77,12 +78,17 @@ int Boot(World& world, const Options& opts, SoundOutput sound) {
         SayWhereTheReasonIs("the build list cannot be read");
         return 1;
     }
+    AppServices::MakePersistentObjects(world, opts.assets);
+    if (!opts.sceneFile.empty()) {
+        if (world.scenes.LoadSceneFileNow(opts.sceneFile)) return 0;
+        SayWhereTheReasonIs(("the scene file " + opts.sceneFile + " did not load").c_str());
+        return 1;
+    }
     if (opts.scene >= world.scenes.sceneCountInBuildSettings()) {
         std::fprintf(stderr, "droplet: --scene %d is out of range: the build has %d scenes\n", opts.scene,
                      world.scenes.sceneCountInBuildSettings());
         return 2;
     }
-    AppServices::MakePersistentObjects(world, opts.assets);
     if (world.scenes.LoadSceneNow(opts.scene)) return 0;
     SayWhereTheReasonIs("the scene did not load");
     return 1;
@@ -245,6 +251,8 @@ int Commands::Drive(const Options& opts) {
 }
 
 int Commands::Validate(const Options& opts) {
+    // The menu's links are settings: checked against the allow-list.
+    Application::LoadSettings(opts.assets);
     World world(opts.seed);
     if (!world.scenes.LoadBuildList(opts.assets)) {
         SayWhereTheReasonIs("the build list cannot be read");

@@ -5,6 +5,7 @@
 #include "menu/PlayerProgressManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
@@ -348,10 +349,12 @@ void GameManager::PauseGame() {
     SetTrigger(pausePanelAnimator, "enable");
     SetObjectActive(scoreObjectUI, false);
     SetLabelObjectActive(powerTimeText, false);
+    if (AdManager* ads = AdManager::instance.Get()) ads->RequestBannerAD();
 }
 
 void GameManager::ResumeGame() {
     if (showPowerTime) SetLabelObjectActive(powerTimeText, true);
+    if (AdManager* ads = AdManager::instance.Get()) ads->HideBanner();
     PlaySound("button");
     if (AudioManager* audio = AudioManager::instance.Get()) audio->PlayMainMusic();
     PauseGameBool = false;

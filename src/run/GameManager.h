@@ -155,13 +155,13 @@ public:
     void LoadNextLevelButton();  // the next build index, if there is one
 
 private:
+    // The progress store's switches: sound off silences the level (the
+    // audio manager's object goes inactive), music off mutes its music.
+    void ApplyAudioSwitches();
     // Takes the motor, the ground recycler and the scenery recycler that are
     // not held yet.
     void FindPartners();
     void SetScrolling(bool on);
-    // The progress store's switches: all sound off deactivates the audio
-    // manager's object; else music off turns its music to volume 0.
-    void ApplyAudioSwitches();
     // Counts mtime seconds of unpaused frames (from the current one), then
     // blinks for plinkingTime and waits for the blink to end.
     Routine ProtectionWindow(float mtime);

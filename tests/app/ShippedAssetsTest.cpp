@@ -85,11 +85,8 @@ protected:
     Renderer renderer;
 };
 
-// The build list: the menu, the levels, then the two samples.
-constexpr int SAMPLE_RUN_INDEX = 3;
-
 TEST_F(ShippedDrawCallsTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
-    ASSERT_TRUE(LoadScene(SAMPLE_RUN_INDEX));
+    ASSERT_TRUE(LoadSceneFile("scenes/sample_run.json"));
     StepSeconds(2.0f);
     const FrameStats& peak = renderer.peakFrame();
     EXPECT_GT(peak.objects, 10);

@@ -1,6 +1,9 @@
 #include "app/registration/RegisterComponents.h"
 
 #include "menu/LevelSelector.h"
+#include "menu/LevelsSection.h"
+#include "menu/LoadingCircle.h"
+#include "menu/MainMenuButtons.h"
 #include "menu/PlayerProgressManager.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/scene/Reflect.h"
@@ -13,7 +16,9 @@
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 #include "run/LoseMessage.h"
+#include "run/RevivePanelScript.h"
 #include "run/Timer.h"
+#include "run/WinPanelScript.h"
 #include "sample/Mover.h"
 #include "sample/SceneTimer.h"
 #include "sample/SessionCounter.h"
@@ -69,6 +74,8 @@ void RegisterGameTypes() {
     RegisterType<Timer>("Timer");
     RegisterType<GameManager>("GameManager");
     RegisterType<LoseMessage>("LoseMessage");
+    RegisterType<RevivePanelScript>("RevivePanelScript");
+    RegisterType<WinPanelScript>("WinPanelScript");
 
     // Services.
     RegisterType<SoundClips>("SoundClips");
@@ -78,6 +85,9 @@ void RegisterGameTypes() {
     // Menu.
     RegisterType<LevelSelector>("LevelSelector");
     RegisterType<PlayerProgressManager>("PlayerProgressManager");
+    RegisterType<LevelsSection>("LevelsSection");
+    RegisterType<MainMenuButtons>("MainMenuButtons");
+    RegisterType<LoadingCircle>("LoadingCircle");
 }
 
 }  // namespace droplet

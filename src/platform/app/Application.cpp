@@ -26,6 +26,7 @@ namespace {
 
 bool quit = false;
 std::vector<std::string> allowedHosts;
+std::map<std::string, std::string> namedLinks;
 Application::ProcessLauncher launcher;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -78,6 +79,7 @@ bool Application::LoadSettings(const std::string& assetsFolder) {
     std::string text, error;
     if (!Files::ReadText(path, text, error)) {
         allowedHosts.clear();
+        namedLinks.clear();
         Log::Write("settings " + path + ": cannot read it: " + error + "; no link will open");
         return false;
     }
@@ -86,6 +88,7 @@ bool Application::LoadSettings(const std::string& assetsFolder) {
 
 bool Application::LoadSettingsText(std::string_view text, const std::string& name) {
     allowedHosts.clear();
+    namedLinks.clear();
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Write("settings " + name + ": not a JSON object; no link will open");
@@ -109,8 +112,29 @@ bool Application::LoadSettingsText(std::string_view text, const std::string& nam
         }
         allowedHosts.push_back(host);
     }
+    if (auto links = doc.find("links"); links != doc.end()) {
+        if (!links->is_object()) {
+            Log::Write("settings " + name + ": links is not an object of names and addresses; no named link");
+            return false;
+        }
+        for (auto link = links->begin(); link != links->end(); ++link) {
+            if (!link->is_string()) {
+                Log::Write("settings " + name + ": links." + link.key() + " is not an address; skipped");
+                ok = false;
+                continue;
+            }
+            namedLinks[link.key()] = link->get<std::string>();
+        }
+    }
     return ok;
 }
+
+std::string Application::Link(const std::string& name) {
+    auto it = namedLinks.find(name);
+    return it == namedLinks.end() ? std::string() : it->second;
+}
+
+void Application::SetLinks(const std::map<std::string, std::string>& links) { namedLinks = links; }
 
 void Application::SetAllowedLinkHosts(const std::vector<std::string>& hosts) {
     allowedHosts.clear();

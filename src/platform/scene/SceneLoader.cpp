@@ -98,8 +98,41 @@ private:
         ctx.path = path;
         ctx.errors = &errors;
         ctx.resolve = [scope](const std::string& id) { return scope ? scope->Find(id) : nullptr; };
+        ctx.resolveType = [this](const std::string& typeName, std::string& error) { return FirstOfType(typeName, error); };
         ctx.loadTemplate = [this](const std::string& prefab, LoadContext& at) { return Template(prefab, at); };
         return ctx;
+    }
+
+    // The first component of the type among the objects built so far (all
+    // of them by the time fields are filled).
+    Object* FirstOfType(const std::string& typeName, std::string& error) {
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type || !type->isComponent) {
+            error = "unknown component type '" + typeName + "'";
+            return nullptr;
+        }
+        for (const auto& o : world.objects()) {
+            if (&o->scene() != &scene) continue;
+            for (const auto& c : o->components())
+                if (c->type() && c->type()->IsA(*type)) return c.get();
+        }
+        return nullptr;
+    }
+
+    // Makes the ids of a prefab instance visible to the file that holds it,
+    // as instanceId/id (nested instances' ids come along as a/b/id).
+    void ExportIds(IdScope& outer, const std::string& instanceId, const IdScope& local, LoadContext& ctx) {
+        for (const auto& [key, object] : local.ids) {
+            const std::string qualified = instanceId + "/" + key;
+            auto found = outer.where.find(qualified);
+            if (found != outer.where.end()) {
+                LoadContext::Scope s(ctx, "id");
+                ctx.Error("duplicate id '" + qualified + "' (first used at " + found->second + ")");
+                continue;
+            }
+            outer.ids[qualified] = object;
+            outer.where[qualified] = ctx.path;
+        }
     }
 
     void Register(IdScope& scope, const Json& id, Object* o, LoadContext& ctx) {
@@ -268,7 +301,11 @@ private:
         if (!root) return nullptr;
         LoadContext here = Context(file, path, &scope);
         ApplyObjectKeys(*root, j, here);
-        if (j.contains("id")) Register(scope, j["id"], root, here);
+        if (j.contains("id")) {
+            Register(scope, j["id"], root, here);
+            if (j["id"].is_string() && !j["id"].get<std::string>().empty())
+                ExportIds(scope, j["id"].get<std::string>(), local, here);
+        }
         if (j.contains("overrides")) ApplyOverrides(*root, j["overrides"], here, local, scope);
         return root;
     }
