@@ -130,7 +130,7 @@ try {
   const started = Date.now();
   // verbose: the debug log reaches the console, where shader and GL
   // problems show.
-  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=3&frames=${frames}&stats&verbose=1`);
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=scenes/sample_run.json&frames=${frames}&stats&verbose=1&ads=nofill`);
   const webgl2 = await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2'));
   if (!webgl2) fail('this Chromium gives no WebGL2 context');
   await page.waitForFunction(() => window.Module && (Module.dropletFrame >= 1), null, { timeout: 60000 });

@@ -30,13 +30,21 @@ bool ParseInsets(const std::string& text, Vec4& out) {
     }
     return true;
 }
+
+// A scene file named relative to the asset folder: scenes/x.json, without
+// a leading slash or a step up.
+bool SceneFilePath(const std::string& text) {
+    if (text.size() < 6 || text.front() == '/' || text.compare(text.size() - 5, 5, ".json") != 0) return false;
+    return ("/" + text + "/").find("/../") == std::string::npos;
+}
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: droplet [--headless] [--scene N] [--frames N] [--seed S] [--dt SECONDS] [--assets DIR]\n"
+    return "usage: droplet [--headless] [--scene N|FILE] [--frames N] [--seed S] [--dt SECONDS] [--assets DIR]\n"
            "       droplet --validate [--assets DIR]\n"
            "  --headless   run without window or sound and print the state hash at the end\n"
            "  --scene N    start in scene N of the build list (default 0, the main menu)\n"
+           "  --scene FILE start in a scene file under the asset folder, e.g. scenes/sample_ui.json\n"
            "  --frames N   stop after N frames\n"
            "  --seed S     seed of the random generator (default 1)\n"
            "  --dt D       fixed frame time in seconds for headless runs (default 1/60)\n"
@@ -50,7 +58,11 @@ const char* CommandLine::Usage() {
            "  --autoplay   with --headless: a simple player runs the level; prints how it ended\n"
            "  --record FILE / --replay FILE  record the input of a run, or play it back\n"
            "  --verbose    print the debug log on the terminal too (it always goes to\n"
-           "               $XDG_STATE_HOME/droplet-run/droplet.log, else ~/.local/state/droplet-run/)\n";
+           "               $XDG_STATE_HOME/droplet-run/droplet.log, else ~/.local/state/droplet-run/)\n"
+           "  --data DIR   keep the preferences (progress) in DIR (default: $XDG_DATA_HOME/droplet-run,\n"
+           "               else ~/.local/share/droplet-run; headless runs: a fresh temporary folder)\n"
+           "  --ads MODE   the built-in house ad network: fill, nofill, slow (fills late) or settings\n"
+           "               (settings.json; the default in a window; headless runs default to nofill)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -74,8 +86,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             out.help = true;
         } else if (a == "--scene") {
             if (!value(v)) return false;
-            if (!ParseInt(v, 0, 100000, n)) return error = "--scene takes a build index, got '" + v + "'", false;
-            out.scene = static_cast<int>(n);
+            if (ParseInt(v, 0, 100000, n)) {
+                out.scene = static_cast<int>(n);
+                out.sceneFile.clear();
+            } else if (SceneFilePath(v)) {
+                out.sceneFile = v;
+            } else {
+                return error = "--scene takes a build index or a scene file under the asset folder (scenes/x.json), got '" +
+                               v + "'", false;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ParseInt(v, 0, 100000000, n)) return error = "--frames takes a count, got '" + v + "'", false;
@@ -121,6 +140,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
         } else if (a == "--drive") {
             if (!value(v)) return false;
             out.drive = v;
+        } else if (a == "--data") {
+            if (!value(v)) return false;
+            if (v.empty()) return error = "--data takes a folder", false;
+            out.data = v;
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            if (!AdSettings::ParseFill(v, out.ads))
+                return error = "--ads takes fill, nofill, slow or settings, got '" + v + "'", false;
+            out.adsGiven = true;
         } else if (a == "--replay") {
             if (!value(v)) return false;
             out.replay = v;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ads/AdSettings.h"
 
 namespace droplet {
 
@@ -12,7 +13,8 @@ struct Options {
     bool headless = false;
     bool validate = false;
     bool help = false;
-    int scene = 0;
+    int scene = 0;          // build index of the first scene
+    std::string sceneFile;  // or this scene file under the asset folder (samples, test scenes)
     int frames = -1;  // -1: until the game quits
     uint32_t seed = 1;
     float dt = 1.0f / 60.0f;
@@ -29,6 +31,16 @@ struct Options {
     // Screen edges the game keeps clear of (a notch, rounded corners), window
     // pixels: left, top, right, bottom (--safe-area L,T,R,B).
     Vec4 safeInsets{0.0f};
+    // Where the preferences live (--data DIR); empty: the user's data
+    // folder in a window, a fresh temporary folder in headless runs.
+    std::string data;
+    // How the house ad network fills (--ads fill|nofill|slow|settings);
+    // adsGiven false: settings.json in a window, no fill in headless runs.
+    AdFill ads = AdFill::Settings;
+    bool adsGiven = false;
+    // Not an option: set by main in the web page's build, whose run is the
+    // page's canvas (the node build and native runs leave it false).
+    bool webPage = false;
 };
 
 class CommandLine {

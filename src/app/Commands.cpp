@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "app/SceneChecks.h"
 #include "app/ScriptedDriverInput.h"
+#include "platform/app/AppFrame.h"
+#include "platform/app/Application.h"
 #include "platform/app/EngineSystems.h"
-#include "platform/core/Files.h"
 #include "platform/app/FramePacer.h"
 #include "platform/backend/WindowLoop.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
@@ -76,6 +79,12 @@ int Boot(World& world, const Options& opts, SoundOutput sound) {
         SayWhereTheReasonIs("the build list cannot be read");
         return 1;
     }
+    AppServices::MakePersistentObjects(world, opts.assets);
+    if (!opts.sceneFile.empty()) {
+        if (world.scenes.LoadSceneFileNow(opts.sceneFile)) return 0;
+        SayWhereTheReasonIs(("the scene file " + opts.sceneFile + " did not load").c_str());
+        return 1;
+    }
     if (opts.scene >= world.scenes.sceneCountInBuildSettings()) {
         std::fprintf(stderr, "droplet: --scene %d is out of range: the build has %d scenes\n", opts.scene,
                      world.scenes.sceneCountInBuildSettings());
@@ -127,7 +136,7 @@ int AutoplayRun(World& world, const Options& opts) {
     };
     for (; !over(); ++frames) {
         player.BeforeFrame(world);
-        world.Step(opts.dt);
+        AppFrame::Step(world, opts.dt);
         const GameManager* gm = GameManager::Instance.Get();
         if (settleUntil < 0.0 && gm && RunOutcome(*gm) != "running")
             settleUntil = world.time.timeAsDouble() + SETTLE_SECONDS;
@@ -192,7 +201,7 @@ int Commands::Headless(const Options& opts) {
         frames = AutoplayRun(world, opts);
     } else {
         for (int i = 0; i < frames; ++i) {
-            world.Step(opts.dt);
+            AppFrame::Step(world, opts.dt);
             if (!opts.replay.empty()) runHash.Int(static_cast<int64_t>(StateHash::Of(world)));
         }
     }
@@ -208,7 +217,7 @@ int Commands::RealTime(const Options& opts) {
     if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
     int frames = opts.frames < 0 ? 600 : opts.frames;
     FramePacer pacer;
-    for (int i = 0; i < frames; ++i) world.Step(pacer.Wait(world.time.targetFrameRate));
+    for (int i = 0; i < frames; ++i) AppFrame::Step(world, pacer.Wait(world.time.targetFrameRate));
     PrintOutcome(world, frames);
     return 0;
 }
@@ -263,7 +272,7 @@ int Commands::Drive(const Options& opts) {
     if (!windowed) {
         World world(opts.seed);
         if (int rc = Boot(world, opts, SoundOutput::Null)) return rc;
-        Driver driver(world, [&] { world.Step(opts.dt); }, &driverInput, stdout);
+        Driver driver(world, [&] { AppFrame::Step(world, opts.dt); }, &driverInput, stdout);
         const int rc = driver.Run(script, opts.drive);
         InputSystem::Main().StopRecording();
         return rc;
@@ -278,6 +287,8 @@ int Commands::Drive(const Options& opts) {
 }
 
 int Commands::Validate(const Options& opts) {
+    // The menu's links are settings: checked against the allow-list.
+    Application::LoadSettings(opts.assets);
     World world(opts.seed);
     if (!world.scenes.LoadBuildList(opts.assets)) {
         SayWhereTheReasonIs("the build list cannot be read");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/DriverPath.h"
+#include "platform/app/AppFrame.h"
 #include "platform/core/Format.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Screen.h"
@@ -128,8 +129,15 @@ void Driver::Steps(int frames) {
 void Driver::Seconds(double seconds) {
     clock += seconds;
     if (seconds <= 0) return;
-    step();
-    while (world.time.timeAsDouble() < clock - CLOCK_SLACK) step();
+    // Under a full-screen ad the game's clock stands still; its frames count
+    // with the frame time they would have had.
+    double underAd = 0.0;
+    do {
+        const bool suspended = AppFrame::Suspended();
+        step();
+        if (suspended) underAd += world.time.deltaTime();
+    } while (world.time.timeAsDouble() + underAd < clock - CLOCK_SLACK);
+    clock -= underAd;
 }
 
 int Driver::Run(const std::string& script, const std::string& label) {

@@ -62,7 +62,8 @@ private:
     void Steps(int frames);
     // Advances the script's clock by seconds and runs frames (at least one
     // when seconds > 0) until the world has reached it, so the rounding to
-    // whole frames never adds up over a script.
+    // whole frames never adds up over a script. Frames under a full-screen
+    // ad, whose game clock stands still, count with their frame time.
     void Seconds(double seconds);
 
     World& world;

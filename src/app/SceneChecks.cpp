@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/AppServices.h"
 #include "content/SoundSynth.h"
+#include "menu/MainMenuButtons.h"
+#include "menu/PlayerProgressManager.h"
+#include "platform/app/Application.h"
 #include "platform/core/Format.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "player/ExplosionScript.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 #include "run/Timer.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "track/HoleScript.h"
 #include "track/PowerUpSpawningManager.h"
@@ -64,6 +70,42 @@ void CheckHazards(const World& world, const Scene& scene, const std::function<vo
                     "': no trigger collider on its object; the player cannot fall in");
 }
 
+// A main menu: every section has level buttons, each level button loads a
+// scene of the build list, and each social link opens.
+void CheckMenu(const World& world, const MainMenuButtons& menu, const std::function<void(const std::string&)>& problem) {
+    const std::string who = "MainMenuButtons on '" + menu.gameObject().name + "': ";
+    const int scenes = world.scenes.sceneCountInBuildSettings();
+    for (size_t s = 0; s < menu.levelsSections.size(); ++s) {
+        const LevelsSection& section = menu.levelsSections[s];
+        const std::string where = who + "section " + std::to_string(s) + " (\"" + section.sectionName + "\")";
+        if (section.levelsButtons.empty()) problem(where + " has no level buttons");
+        for (const Ref<Button>& ref : section.levelsButtons) {
+            const Button* button = ref.Get();
+            if (!button) continue;
+            const std::string which = where + ", level button '" + button->gameObject().name + "'";
+            bool loads = false;
+            for (const Binding& b : button->onClick) {
+                if (b.operation != "LoadLevel" || !dynamic_cast<const MainMenuButtons*>(b.target.Get())) continue;
+                loads = true;
+                const int index = b.argument.is_number_integer() ? b.argument.get<int>() : -1;
+                if (index < 0 || index >= scenes)
+                    problem(which + " loads build index " + std::to_string(index) + ", out of range (the build has " +
+                            std::to_string(scenes) + " scenes)");
+            }
+            if (!loads) problem(which + " has no LoadLevel binding");
+        }
+    }
+    for (const char* name : {MainMenuButtons::STORE_LINK, MainMenuButtons::SOCIAL_LINK, MainMenuButtons::MICROBLOG_LINK,
+                             MainMenuButtons::VIDEO_LINK}) {
+        const std::string url = Application::Link(name);
+        std::string opened, reason;
+        if (url.empty())
+            problem(who + "the social link \"" + name + "\" is not among the links of settings.json");
+        else if (!Application::CheckLink(url, opened, reason))
+            problem(who + "the social link \"" + name + "\" (" + url + ") does not open: " + reason);
+    }
+}
+
 }  // namespace
 
 void SceneChecks::Check(const World& world, const Scene& scene, const std::string& file,
@@ -103,6 +145,17 @@ void SceneChecks::Check(const World& world, const Scene& scene, const std::strin
             }
     }
     CheckHazards(world, scene, problem);
+    // The services object of the app holds the game's one of each; a scene's
+    // own would destroy its object as the scene loads.
+    auto second = [&](const std::string& type, const GameObject& holder) {
+        problem("'" + holder.name + "' holds a second " + type + ": the app's " + AppServices::SERVICES_PREFAB +
+                " already has the one the game uses, so this one would destroy its object when the scene loads; "
+                "take it out of the scene");
+    };
+    for (AdManager* ads : Components<AdManager>(world, scene)) second("AdManager", ads->gameObject());
+    for (PlayerProgressManager* p : Components<PlayerProgressManager>(world, scene))
+        second("PlayerProgressManager", p->gameObject());
+    for (MainMenuButtons* menu : Components<MainMenuButtons>(world, scene)) CheckMenu(world, *menu, problem);
     for (const std::string& e : WaterBallSpawner::ValidateWaterBallGroups(world)) problem(e);
 }
 

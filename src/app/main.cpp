@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/registration/RegisterComponents.h"
@@ -24,10 +25,15 @@ int main(int argc, char** argv) {
     }
     Commands::StartLog(opts);
     if (opts.assets.empty()) opts.assets = Commands::DefaultAssets(argc > 0 ? argv[0] : nullptr);
+#ifdef DROPLET_WEB_PAGE
+    opts.webPage = true;
+#endif
     RegisterGameTypes();
     RegisterRenderContent();
     if (opts.validate) return Commands::Validate(opts);
     Application::LoadSettings(opts.assets);
+    AppServices::OpenPreferences(opts);
+    AppServices::StartAds(opts);
     SynthesiseGameAudio();
     if (!opts.drive.empty()) return Commands::Drive(opts);
     if (opts.headless) return Commands::Headless(opts);

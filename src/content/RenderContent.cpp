@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/ProceduralIcons.h"
 #include "content/ProceduralMeshes.h"
 #include "content/ProceduralTextures.h"
 #include "platform/render/MeshLibrary.h"
@@ -58,6 +59,8 @@ void RegisterRenderContent() {
     TextureLibrary::Register("rounded", [] { return ProceduralTextures::Rounded(96, 40); });
     TextureLibrary::Register("particle", [] { return ProceduralTextures::Glow(64); });
     TextureLibrary::Register("ring", [] { return ProceduralTextures::Ring(64, 0.12f); });
+    for (const std::string& name : ProceduralIcons::Names())
+        TextureLibrary::Register(name, [name] { return ProceduralIcons::Make(name); });
 }
 
 }  // namespace droplet

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "menu/PlayerProgressManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
@@ -16,6 +18,7 @@
 #include "player/CameraShake.h"
 #include "player/PlayerMotor.h"
 #include "run/Timer.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "track/EnvironmentSpawner.h"
 #include "track/SceneGroundManager.h"
@@ -41,10 +44,11 @@ constexpr int WIN_COUNT_STEPS = 100;
 constexpr float REVIVE_PROTECTION_SECONDS = 1.0f;
 constexpr float REVIVE_LABEL_SECONDS = 2.5f;
 
-// Whether a rewarded video is loaded to pay for a revive. The game has no
-// ad service yet, so there never is one and every death ends the run; the
-// ad manager's CheckRewardVideoISloaded takes this place.
-bool RewardVideoLoaded() { return false; }
+// Whether the ad manager has a rewarded video loaded to pay for a revive.
+bool RewardVideoLoaded() {
+    const AdManager* ads = AdManager::instance.Get();
+    return ads && ads->CheckRewardVideoISloaded();
+}
 
 // The player against the hazard layers 9 and 10: switched off by a shield,
 // the revive protection and test mode.
@@ -103,8 +107,19 @@ void GameManager::Awake() {
         Physics::IgnoreLayerCollision(PLAYER_LAYER, GROUND_LAYER, false);
     }
     PauseGameBool = false;
-    // The sound and music switches and the menu's banner belong to services
-    // this game does not have yet; with them absent nothing is muted.
+    ApplyAudioSwitches();
+    // The menu's banner goes (nothing happens without one).
+    if (AdManager* ads = AdManager::instance.Get()) ads->DestroyBannerAD();
+}
+
+void GameManager::ApplyAudioSwitches() {
+    const PlayerProgressManager* progress = PlayerProgressManager::instance.Get();
+    AudioManager* audio = AudioManager::instance.Get();
+    if (!progress || !audio) return;
+    if (progress->soundDiasabled)
+        audio->gameObject().SetActive(false);
+    else if (progress->musicDisabled)
+        audio->SetMainMusicVolume(0.0f);
 }
 
 void GameManager::FindPartners() {
@@ -205,6 +220,7 @@ void GameManager::OnDeath() {
     SetLabelObjectActive(powerTimeText, false);
     SetLabel(deadWaterText, Format::Plain(ballScore));
     SetTrigger(deathMenuAnim, "Dead");
+    if (AdManager* ads = AdManager::instance.Get()) ads->CheckToPLayAD();
 }
 
 void GameManager::OnWin() {
@@ -218,6 +234,7 @@ void GameManager::OnWin() {
     if (Timer* t = myTime.Get()) t->StopTimer();
     SetObjectActive(scoreObjectUI, false);
     SetLabelObjectActive(powerTimeText, false);
+    if (PlayerProgressManager* progress = PlayerProgressManager::instance.Get()) progress->SaveLevelWin(CurrentLevelCount);
     PlaySound("win");
     SetTrigger(winMenuAnim, "Dead");
 }
@@ -332,10 +349,12 @@ void GameManager::PauseGame() {
     SetTrigger(pausePanelAnimator, "enable");
     SetObjectActive(scoreObjectUI, false);
     SetLabelObjectActive(powerTimeText, false);
+    if (AdManager* ads = AdManager::instance.Get()) ads->RequestBannerAD();
 }
 
 void GameManager::ResumeGame() {
     if (showPowerTime) SetLabelObjectActive(powerTimeText, true);
+    if (AdManager* ads = AdManager::instance.Get()) ads->HideBanner();
     PlaySound("button");
     if (AudioManager* audio = AudioManager::instance.Get()) audio->PlayMainMusic();
     PauseGameBool = false;

@@ -85,7 +85,8 @@ public:
     bool fireBallHit = false;
 
     // Creation step: finds its partners, resets the statics and the
-    // layer-collision switches, shows "0" and "/ " + target.
+    // layer-collision switches, shows "0" and "/ " + target, applies the
+    // progress store's audio switches and destroys the menu's banner.
     void Awake() override;
     void Update() override;
     // The score and the water balls held go into the state hash.
@@ -95,10 +96,13 @@ public:
     void GetCoin();
     // The player touched fire: loses a ball, or dies holding none.
     void FireBallHit();
-    // The player died: ends the run with the death panel (ignored while
-    // paused).
+    // The player died: offers the run's one revive when time is left and
+    // the ad manager has a rewarded video loaded; otherwise ends the run
+    // with the death panel and counts the loss with the ad manager (ignored
+    // while paused).
     void OnDeath();
-    // Ends the run as won (through CheckLevelWin).
+    // Ends the run as won (through CheckLevelWin) and records the win in
+    // the progress store (SaveLevelWin(CurrentLevelCount)).
     void OnWin();
     // Refreshes the water-ball label from ballScore.
     void UpdateScore();
@@ -151,6 +155,9 @@ public:
     void LoadNextLevelButton();  // the next build index, if there is one
 
 private:
+    // The progress store's switches: sound off silences the level (the
+    // audio manager's object goes inactive), music off mutes its music.
+    void ApplyAudioSwitches();
     // Takes the motor, the ground recycler and the scenery recycler that are
     // not held yet.
     void FindPartners();

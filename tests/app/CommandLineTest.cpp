@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/registration/RegisterComponents.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 
 namespace droplet::test {
@@ -42,6 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--scene"}, false, "--scene needs a value"},
                       ParseCase{{"--scene", "-1"}, false, "build index"},
                       ParseCase{{"--scene", "1x"}, false, "'1x'"},
+                      ParseCase{{"--scene", "scenes/sample_ui.json"}, true, ""},
+                      ParseCase{{"--scene", "/etc/scenes.json"}, false, "under the asset folder"},
+                      ParseCase{{"--scene", "../scenes/x.json"}, false, "'../scenes/x.json'"},
+                      ParseCase{{"--scene", "scenes/../../x.json"}, false, "under the asset folder"},
+                      ParseCase{{"--scene", "scenes/menu.txt"}, false, "under the asset folder"},
                       ParseCase{{"--frames", "many"}, false, "--frames"},
                       ParseCase{{"--dt", "0"}, false, "--dt"},
                       ParseCase{{"--dt", "nan"}, false, "--dt"},
@@ -61,7 +67,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--safe-area", "0,90,0,40,7"}, false, "'0,90,0,40,7'"},
                       ParseCase{{"--safe-area"}, false, "--safe-area needs a value"},
                       ParseCase{{"--verbose", "--headless"}, true, ""},
+                      ParseCase{{"--data", "/tmp/d", "--ads", "slow"}, true, ""},
+                      ParseCase{{"--data"}, false, "--data needs a value"},
+                      ParseCase{{"--data", ""}, false, "--data takes a folder"},
+                      ParseCase{{"--ads", "sometimes"}, false, "--ads takes fill, nofill, slow or settings, got 'sometimes'"},
                       ParseCase{{"--fly"}, false, "unknown argument '--fly'"}));
+
+TEST(CommandLineParse, TheAdsAndDataOptions) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--headless"}, o, error));
+    EXPECT_FALSE(o.adsGiven);
+    EXPECT_TRUE(o.data.empty());
+    const std::pair<const char*, AdFill> modes[] = {
+        {"fill", AdFill::Fill}, {"nofill", AdFill::NoFill}, {"slow", AdFill::Slow}, {"settings", AdFill::Settings}};
+    for (const auto& [text, fill] : modes) {
+        Options m;
+        ASSERT_TRUE(CommandLine::Parse({"--ads", text, "--data", "saves"}, m, error)) << text;
+        EXPECT_TRUE(m.adsGiven);
+        EXPECT_EQ(m.ads, fill) << text;
+        EXPECT_EQ(m.data, "saves");
+    }
+}
 
 TEST(CommandLineParse, ReadsEveryValue) {
     Options o;
@@ -179,6 +206,45 @@ TEST_F(AssetFolder, ValidateReportsEachBrokenSceneAndFailsWithoutStopping) {
     EXPECT_NE(out.find("scenes/missing.json: cannot read the scene file"), std::string::npos) << out;
 }
 
+TEST_F(AssetFolder, ValidateNamesASecondAdManagerInAScene) {
+    Write("build.json", R"({"scenes": ["scenes/menu.json"]})");
+    Write("scenes/menu.json", R"({"objects": [{"name": "Menu Ads", "components": [{"type": "AdManager"}]}]})");
+    testing::internal::CaptureStdout();
+    int rc = Commands::Validate(Opts());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(out.find("scenes/menu.json: 'Menu Ads' holds a second AdManager"), std::string::npos) << out;
+}
+
+// The three ways a menu's data goes wrong, each named by --validate.
+TEST_F(AssetFolder, ValidateNamesABadLevelButtonAnEmptySectionAndALinkOffTheAllowList) {
+    Write("build.json", R"({"scenes": ["scenes/menu.json", "scenes/level.json"]})");
+    Write("scenes/level.json", R"({"objects": []})");
+    Write("scenes/menu.json", R"({"objects": [
+        {"name": "Menu", "components": [{"type": "MainMenuButtons", "id": "menu", "levelsSections": [
+            {"sectionName": "Hills", "levelsButtons": ["one", "two"]}, {"sectionName": "Caves", "levelsButtons": []}]}]},
+        {"name": "One", "components": [{"type": "Button", "id": "one",
+            "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 1}]}]},
+        {"name": "Two", "components": [{"type": "Button", "id": "two",
+            "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 2}]}]}]})");
+    Write("settings.json", R"({"allowedLinkHosts": ["ok.example"], "links": {"storePage": "https://ok.example/s",
+        "socialPage": "https://ok.example/f", "microblogPage": "https://other.example/t",
+        "videoChannel": "https://ok.example/v"}})");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Commands::Validate(Opts()), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    for (const char* expected : {
+             "scenes/menu.json: MainMenuButtons on 'Menu': section 0 (\"Hills\"), level button 'Two' loads build "
+             "index 2, out of range (the build has 2 scenes)",
+             "scenes/menu.json: MainMenuButtons on 'Menu': section 1 (\"Caves\") has no level buttons",
+             "scenes/menu.json: MainMenuButtons on 'Menu': the social link \"microblogPage\" "
+             "(https://other.example/t) does not open: the host other.example is not on the allow-list",
+             "scene 0 scenes/menu.json: 3 problem(s)", "scene 1 scenes/level.json: ok"})
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+    Application::SetAllowedLinkHosts({});
+    Application::SetLinks({});
+}
+
 TEST_F(AssetFolder, AMissingBuildListIsOneLineAndANonZeroExit) {
     LogCapture log;
     EXPECT_NE(Commands::Headless(Opts()), 0);
@@ -196,6 +262,25 @@ TEST_F(AssetFolder, ASceneIndexOutOfRangeIsRefused) {
     EXPECT_EQ(Commands::Headless(o), 2);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("--scene 3 is out of range"), std::string::npos) << err;
+}
+
+TEST_F(AssetFolder, ASceneFileOutsideTheBuildListRunsByName) {
+    Write("build.json", R"({"scenes": ["scenes/good.json"]})");
+    Write("scenes/good.json", R"({"objects": []})");
+    Write("scenes/extra.json", R"({"objects": [{"name": "a", "components": [{"type": "Spinner"}]}]})");
+    Options o = Opts();
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--scene", "scenes/extra.json"}, o, error)) << error;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Commands::Headless(o), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("scene -1 after 5 frames"), std::string::npos) << out;
+
+    o.sceneFile = "scenes/absent.json";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Commands::Headless(o), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("scenes/absent.json did not load"), std::string::npos) << err;
 }
 
 TEST_F(AssetFolder, AHeadlessRunPrintsTheSameHashForTheSameSeed) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/SceneChecks.h"
 #include "content/SoundSynth.h"
+#include "platform/app/Application.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/HeadlessWorld.h"
 
@@ -109,7 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GoodHole",
                   Level("Player", "ground", 5, "",
                         R"(, {"name": "Hole", "components": [{"type": "SphereCollider", "isTrigger": true}, {"type": "HoleScript"}]})"),
-                  ""}),
+                  ""},
+        CheckCase{"SecondAdManager",
+                  Level("Player", "ground", 5, "button",
+                        R"(, {"name": "Ad Copy", "components": [{"type": "AdManager"}]})"),
+                  "'Ad Copy' holds a second AdManager"},
+        CheckCase{"SecondProgressStore",
+                  Level("Player", "ground", 5, "button", R"(, {"prefab": "prefabs/services.json"})"),
+                  "'Services' holds a second PlayerProgressManager"}),
     [](const auto& tested) { return tested.param.name; });
 
 // The sounds a level must hold come from the game's sound table: each one a
@@ -137,6 +146,88 @@ TEST_F(LevelSoundsTest, ALevelNeedsEverySoundOfTheTableThatALevelPlays) {
     }
     EXPECT_GT(levelSounds, 0);
 }
+
+// A main menu whose sections and link settings satisfy every check; each
+// case breaks one thing. The build is the shipped one: the menu and two levels.
+std::string Menu(const std::string& sections) {
+    return R"({"objects": [
+        {"name": "Menu", "components": [{"type": "MainMenuButtons", "id": "menu", "levelsSections": [)" + sections +
+           R"(]}]},
+        {"name": "One", "components": [{"type": "Button", "id": "one",
+           "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 1}]}]},
+        {"name": "Far", "components": [{"type": "Button", "id": "far",
+           "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 7}]}]},
+        {"name": "Mute", "components": [{"type": "Button", "id": "mute"}]}
+    ]})";
+}
+
+const std::map<std::string, std::string> GOOD_LINKS{{"storePage", "https://ok.example/s"},
+                                                   {"socialPage", "https://ok.example/f"},
+                                                   {"microblogPage", "https://ok.example/t"},
+                                                   {"videoChannel", "https://ok.example/v"}};
+
+struct MenuCase {
+    std::string name;
+    std::string sections;
+    std::map<std::string, std::string> links;
+    std::string message;  // empty: no problem expected
+};
+
+class MenuChecksTest : public HeadlessWorld, public ::testing::WithParamInterface<MenuCase> {
+protected:
+    void TearDown() override {
+        Application::SetAllowedLinkHosts({});
+        Application::SetLinks({});
+    }
+};
+
+TEST_P(MenuChecksTest, NamesEachProblem) {
+    ASSERT_TRUE(world().scenes.LoadBuildList(DROPLET_TEST_ASSETS));
+    Application::SetAllowedLinkHosts({"ok.example"});
+    Application::SetLinks(GetParam().links);
+    Scene& scene = world().CreateScene("menu", 0);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(SceneLoader::LoadText(world(), scene, DROPLET_TEST_ASSETS, "menu.json", Menu(GetParam().sections), errors))
+        << (errors.empty() ? "" : errors[0]);
+    SceneChecks::Check(world(), scene, "menu.json", errors);
+    if (GetParam().message.empty()) {
+        EXPECT_TRUE(errors.empty()) << errors[0];
+        return;
+    }
+    ASSERT_EQ(errors.size(), 1u) << errors[0];
+    EXPECT_NE(errors[0].find(GetParam().message), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].rfind("menu.json: MainMenuButtons on 'Menu': ", 0), 0u) << errors[0];
+}
+
+std::map<std::string, std::string> With(const std::string& name, const std::string& url) {
+    auto links = GOOD_LINKS;
+    links[name] = url;
+    return links;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuChecksTest,
+    ::testing::Values(
+        MenuCase{"Good", R"({"sectionName": "A", "levelsButtons": ["one"]})", GOOD_LINKS, ""},
+        MenuCase{"ButtonOutOfRange", R"({"sectionName": "A", "levelsButtons": ["one", "far"]})", GOOD_LINKS,
+                 "section 0 (\"A\"), level button 'Far' loads build index 7, out of range (the build has 3 scenes)"},
+        MenuCase{"SectionWithoutButtons",
+                 R"({"sectionName": "A", "levelsButtons": ["one"]}, {"sectionName": "Empty", "levelsButtons": []})",
+                 GOOD_LINKS, "section 1 (\"Empty\") has no level buttons"},
+        MenuCase{"ButtonThatLoadsNothing", R"({"sectionName": "A", "levelsButtons": ["mute"]})", GOOD_LINKS,
+                 "level button 'Mute' has no LoadLevel binding"},
+        MenuCase{"LinkOffTheAllowList", R"({"sectionName": "A", "levelsButtons": ["one"]})",
+                 With("videoChannel", "https://elsewhere.example/v"),
+                 "the social link \"videoChannel\" (https://elsewhere.example/v) does not open: the host "
+                 "elsewhere.example is not on the allow-list"},
+        MenuCase{"LinkThatIsNotHttps", R"({"sectionName": "A", "levelsButtons": ["one"]})",
+                 With("storePage", "http://ok.example/s"), "only https:// addresses open"},
+        MenuCase{"LinkMissing", R"({"sectionName": "A", "levelsButtons": ["one"]})",
+                 std::map<std::string, std::string>{{"storePage", "https://ok.example/s"},
+                                                    {"socialPage", "https://ok.example/f"},
+                                                    {"microblogPage", "https://ok.example/t"}},
+                 "the social link \"videoChannel\" is not among the links of settings.json"}),
+    [](const auto& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace droplet::test

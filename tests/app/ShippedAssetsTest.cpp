@@ -15,6 +15,7 @@
 #include "app/Commands.h"
 #include "content/RenderContent.h"
 #include "platform/anim/AnimFixture.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/app/Application.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Screen.h"
@@ -84,11 +85,8 @@ protected:
     Renderer renderer;
 };
 
-// The build list: the menu, the levels, then the two samples.
-constexpr int SAMPLE_RUN_INDEX = 3;
-
 TEST_F(ShippedDrawCallsTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
-    ASSERT_TRUE(LoadScene(SAMPLE_RUN_INDEX));
+    ASSERT_TRUE(LoadSceneFile("scenes/sample_run.json"));
     StepSeconds(2.0f);
     const FrameStats& peak = renderer.peakFrame();
     EXPECT_GT(peak.objects, 10);
@@ -206,6 +204,20 @@ TEST(ShippedSettingsTest, TheSettingsLoadAndEveryListedHostOpens) {
     }
     EXPECT_TRUE(log.Lines().empty());
     Application::SetAllowedLinkHosts({});
+}
+
+TEST(ShippedSettingsTest, TheAdSettingsLoadWholeWithTheirOwnPromotions) {
+    LogCapture log;
+    EXPECT_TRUE(AdSettings::Load(DROPLET_TEST_ASSETS));
+    const AdSettings& ads = AdSettings::Current();
+    EXPECT_FALSE(ads.appId.empty());
+    EXPECT_NE(ads.bannerId, ads.interstitialId);
+    EXPECT_NE(ads.interstitialId, ads.rewardedVideoId);
+    EXPECT_GT(ads.house.fillRate, 0.0f);
+    EXPECT_GT(ads.house.latencySeconds, 0.0f);  // handlers are attached after a load starts
+    EXPECT_GE(ads.house.promotions.size(), 2u);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    AdSettings::Current() = AdSettings{};
 }
 
 // ---------------------------------------------------------------- animators

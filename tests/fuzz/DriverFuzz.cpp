@@ -1,4 +1,4 @@
-// Driver scripts against the sample interface scene (build index 3): steps,
+// Driver scripts against the sample interface scene (scenes/sample_ui.json): steps,
 // input, get, set, call and expect.
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputSystem::Main().Reset();
     World world(1);
     AttachEngineSystems(world, SoundOutput::Null);
-    fuzz::Require(world.scenes.LoadBuildList(fuzz::ScratchAssets()) && world.scenes.LoadSceneNow(3),
+    fuzz::Require(world.scenes.LoadBuildList(fuzz::ScratchAssets()) && world.scenes.LoadSceneFileNow("scenes/sample_ui.json"),
                   "the sample interface scene does not load");
     ScriptedDriverInput input;
     Driver driver(world, [&world] { world.Step(1.0f / 60.0f); }, &input, sink);

@@ -1,6 +1,10 @@
 #include "app/registration/RegisterComponents.h"
 
 #include "menu/LevelSelector.h"
+#include "menu/LevelsSection.h"
+#include "menu/LoadingCircle.h"
+#include "menu/MainMenuButtons.h"
+#include "menu/PlayerProgressManager.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/scene/Reflect.h"
 #include "player/CameraControl.h"
@@ -12,12 +16,15 @@
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 #include "run/LoseMessage.h"
+#include "run/RevivePanelScript.h"
 #include "run/Timer.h"
+#include "run/WinPanelScript.h"
 #include "sample/Mover.h"
 #include "sample/SceneTimer.h"
 #include "sample/SessionCounter.h"
 #include "sample/Spawner.h"
 #include "sample/Spinner.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "track/EnvironmentSpawner.h"
 #include "track/HoleScript.h"
@@ -67,13 +74,20 @@ void RegisterGameTypes() {
     RegisterType<Timer>("Timer");
     RegisterType<GameManager>("GameManager");
     RegisterType<LoseMessage>("LoseMessage");
+    RegisterType<RevivePanelScript>("RevivePanelScript");
+    RegisterType<WinPanelScript>("WinPanelScript");
 
     // Services.
     RegisterType<SoundClips>("SoundClips");
     RegisterType<AudioManager>("AudioManager");
+    RegisterType<AdManager>("AdManager");
 
     // Menu.
     RegisterType<LevelSelector>("LevelSelector");
+    RegisterType<PlayerProgressManager>("PlayerProgressManager");
+    RegisterType<LevelsSection>("LevelsSection");
+    RegisterType<MainMenuButtons>("MainMenuButtons");
+    RegisterType<LoadingCircle>("LoadingCircle");
 }
 
 }  // namespace droplet

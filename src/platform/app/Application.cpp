@@ -27,6 +27,7 @@ namespace {
 
 bool quit = false;
 std::vector<std::string> allowedHosts;
+std::map<std::string, std::string> namedLinks;
 Application::ProcessLauncher launcher;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -79,6 +80,7 @@ bool Application::LoadSettings(const std::string& assetsFolder) {
     std::string text, error;
     if (!Files::ReadText(path, MAX_SETTINGS_BYTES, "Application::MAX_SETTINGS_BYTES", text, error)) {
         allowedHosts.clear();
+        namedLinks.clear();
         Log::Write("settings " + path + ": cannot read it: " + error + "; no link will open");
         return false;
     }
@@ -87,6 +89,7 @@ bool Application::LoadSettings(const std::string& assetsFolder) {
 
 bool Application::LoadSettingsText(std::string_view text, const std::string& name) {
     allowedHosts.clear();
+    namedLinks.clear();
     nlohmann::json doc;
     std::string error;
     if (!JsonText::Parse(text, doc, error)) {
@@ -115,8 +118,29 @@ bool Application::LoadSettingsText(std::string_view text, const std::string& nam
         }
         allowedHosts.push_back(host);
     }
+    if (auto links = doc.find("links"); links != doc.end()) {
+        if (!links->is_object()) {
+            Log::Write("settings " + name + ": links is not an object of names and addresses; no named link");
+            return false;
+        }
+        for (auto link = links->begin(); link != links->end(); ++link) {
+            if (!link->is_string()) {
+                Log::Write("settings " + name + ": links." + link.key() + " is not an address; skipped");
+                ok = false;
+                continue;
+            }
+            namedLinks[link.key()] = link->get<std::string>();
+        }
+    }
     return ok;
 }
+
+std::string Application::Link(const std::string& name) {
+    auto it = namedLinks.find(name);
+    return it == namedLinks.end() ? std::string() : it->second;
+}
+
+void Application::SetLinks(const std::map<std::string, std::string>& links) { namedLinks = links; }
 
 void Application::SetAllowedLinkHosts(const std::vector<std::string>& hosts) {
     allowedHosts.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,10 @@ public:
     static void ClearQuitRequest();
 
     // Reads settings.json from the asset folder: {"allowedLinkHosts":
-    // ["host", ...]}. A missing or bad file, or a bad entry, gets one log
-    // line and the list keeps only the good entries (none at all when the
-    // file is unusable), so links stay closed. Returns false on any problem.
+    // ["host", ...], "links": {"name": "https://...", ...}}. A missing or
+    // bad file, or a bad entry, gets one log line and the lists keep only
+    // the good entries (none at all when the file is unusable), so links
+    // stay closed. "links" may be left out. Returns false on any problem.
     static bool LoadSettings(const std::string& assetsFolder);
     // The same for text in memory; name is what log lines call it.
     static bool LoadSettingsText(std::string_view text, const std::string& name);
@@ -37,6 +39,10 @@ public:
     // ignoring case. Empty until settings are loaded.
     static void SetAllowedLinkHosts(const std::vector<std::string>& hosts);
     static const std::vector<std::string>& allowedLinkHosts();
+    // The address settings name `name` under "links" (the game's link
+    // buttons), or empty. Whether it may open is CheckLink's business.
+    static std::string Link(const std::string& name);
+    static void SetLinks(const std::map<std::string, std::string>& links);
 
     // Whether url may be opened: an https address, without user name or
     // port, whose host is on the allow-list, in printable ASCII without

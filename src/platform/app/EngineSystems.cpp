@@ -1,6 +1,10 @@
 #include "platform/app/EngineSystems.h"
 
+#include <functional>
+
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/app/AdOverlay.h"
+#include "platform/app/AppFrame.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
@@ -10,17 +14,38 @@
 
 namespace droplet {
 
+void AttachAudio(World& world, std::unique_ptr<AudioBackend> output) {
+    std::shared_ptr<AudioBackend> sound = std::move(output);
+    AudioSystem::Attach(world, sound);
+    // The stage's system lives on in play. Under a full-screen ad the game
+    // is suspended, and silent.
+    std::function<void()> play = world.stages.Get(FrameStage::PresentAudio);
+    world.stages.Set(FrameStage::PresentAudio, [play, sound] {
+        if (AppFrame::Suspended()) {
+            sound->SetListenerGain(0.0f);
+            return;
+        }
+        play();
+    });
+}
+
 void AttachEngineSystems(World& world, SoundOutput sound) {
     InputSystem::Main().Attach(world);
     Physics::Attach(world);
     AnimatorSystem::Attach(world);
-    AudioSystem::Attach(world, AudioSystem::CreateBackend(sound == SoundOutput::Null));
+    AttachAudio(world, AudioSystem::CreateBackend(sound == SoundOutput::Null));
 }
 
 void AttachDrawing(World& world, Renderer& renderer) {
     renderer.Attach(world);
     // The interface builds its list in its own stage, just before drawing.
-    UiSystem::Attach(world, [&renderer](const UiDrawList& list) { renderer.SubmitUi(list); });
+    // The ads go on top of the game's interface.
+    UiSystem::Attach(world, [&renderer](const UiDrawList& list) {
+        if (!AdOverlay::Showing()) return renderer.SubmitUi(list);
+        UiDrawList withAds = list;
+        AdOverlay::AppendTo(withAds);
+        renderer.SubmitUi(withAds);
+    });
 }
 
 }  // namespace droplet

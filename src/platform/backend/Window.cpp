@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace droplet {
 
@@ -24,15 +25,33 @@ void OnGlfwError(int code, const char* text) {
 }
 
 // Leaving the window lets go of everything held, as a phone does when the
-// game loses focus.
+// game loses focus, and what the game wrote is saved.
 void OnFocus(GLFWwindow*, int focused) {
-    if (!focused) InputSystem::Main().Feed(InputEvent::ReleaseAll());
+    if (focused) return;
+    InputSystem::Main().Feed(InputEvent::ReleaseAll());
+    PlayerPrefs::Save();
 }
 
 // Insets of view pixels (window coordinates, CSS pixels) in framebuffer pixels.
 Vec4 InPixels(Vec4 insets, Vec2 pixelsPerViewPixel) {
     return insets * Vec4(pixelsPerViewPixel.x, pixelsPerViewPixel.y, pixelsPerViewPixel.x, pixelsPerViewPixel.y);
 }
+#ifdef __EMSCRIPTEN__
+// The page may be closed or frozen without warning once it is hidden or
+// being left: save then.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event && event->hidden) PlayerPrefs::Save();
+    return EM_FALSE;
+}
+const char* OnLeave(int, const void*, void*) {
+    PlayerPrefs::Save();
+    return nullptr;  // no "leave this page?" question
+}
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+    PlayerPrefs::Save();
+    return EM_FALSE;
+}
+#endif
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
@@ -76,6 +95,11 @@ bool Window::Open(const Settings& settings) {
     safeInsets = settings.safeInsets;
     glfwMakeContextCurrent(window);
     glfwSetWindowFocusCallback(window, OnFocus);
+#ifdef __EMSCRIPTEN__
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_beforeunload_callback(nullptr, OnLeave);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
+#endif
 #ifndef __EMSCRIPTEN__
     glfwSwapInterval(0);  // FramePacer paces the frames
 #endif

@@ -16,11 +16,13 @@
 #include "platform/input/GlfwInput.h"
 #endif
 
+#include "platform/app/AppFrame.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/app/FramePacer.h"
 #include "platform/backend/Window.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -76,7 +78,7 @@ bool Over(const RunState& s) { return s.window.ShouldClose() || (s.run.frames >=
 void DrawFrame(RunState& s, float dt) {
     s.window.PollEvents();
     s.window.UpdateScreen();
-    s.world->Step(dt);
+    AppFrame::Step(*s.world, dt);
     ++s.frame;
     if (Over(s) && !s.run.screenshot.empty() && !s.screenshotWritten) s.screenshotWritten = WriteScreenshot(s);
     s.window.SwapBuffers();
@@ -160,6 +162,8 @@ int WindowLoop::Run(const WindowRun& run) {
 #else
     while (Frame(s)) {
     }
+    // The window closed or the game quit: what it wrote is saved now.
+    PlayerPrefs::Save();
     int rc = Finish(s);
     Close(s);
     return rc;
@@ -174,7 +178,7 @@ int WindowLoop::Drive(const WindowRun& run, float fixedDelta, const Script& scri
     // Once the window is closed the script runs on without drawing.
     auto step = [&s, fixedDelta] {
         if (s.window.ShouldClose()) {
-            s.world->Step(fixedDelta);
+            AppFrame::Step(*s.world, fixedDelta);
             return false;
         }
         s.pacer.Wait(s.world->time.targetFrameRate);

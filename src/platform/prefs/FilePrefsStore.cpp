@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Files.h"
-#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace droplet {
@@ -24,52 +25,154 @@ using Json = nlohmann::json;
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-// A key as it appears in log lines: quoted, with JSON escapes, cut short.
-std::string Quoted(const std::string& key) { return JsonText::Quote(Json(key)); }
+// A key as it appears in log lines: quoted, with JSON escapes.
+std::string Quoted(const std::string& key) { return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// What is wrong with one record's value, or "" for a 32-bit integer.
-std::string RecordProblem(const Json& value) {
-    if (value.is_number_float()) return "(" + JsonText::Quote(value) + ") is not an integer";
-    if (!value.is_number_integer()) return std::string("is ") + value.type_name() + ", not an integer";
-    bool inRange = value.is_number_unsigned() ? value.get<uint64_t>() <= uint64_t(INT_MAX)
-                                               : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
-    return inRange ? "" : "(" + JsonText::Quote(value) + ") is outside the 32-bit range";
+// Reads the records of a prefs document as it streams: the integers of the
+// top-level object. Bad records (another type, a nested value, a number
+// outside 32 bits) and where the text stops being JSON are problems; the
+// good records before and around them are kept. A number that ends the text
+// could be cut short, so it is kept only once something follows it.
+class RecordReader : public nlohmann::json_sax<Json> {
+public:
+    PrefsValues good;
+    std::vector<std::string> problems;
+
+    explicit RecordReader(const std::string& fileText) : text(fileText) {}
+
+    bool null() override { return Value("null"); }
+    bool boolean(bool) override { return Value("boolean"); }
+    bool number_integer(number_integer_t v) override { return Integer(v, std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override {
+        return v <= static_cast<number_unsigned_t>(INT_MAX) ? Integer(static_cast<int64_t>(v), std::to_string(v))
+                                                             : OutOfRange(std::to_string(v));
+    }
+    bool number_float(number_float_t, const string_t& raw) override {
+        Commit();
+        if (depth == 1) problems.push_back("value of " + Quoted(currentKey) + " (" + raw + ") is not an integer");
+        return true;
+    }
+    bool string(string_t&) override { return Value("string"); }
+    bool binary(binary_t&) override { return Value("binary"); }
+    bool start_object(std::size_t) override { return Open("object"); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open("array"); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        Commit();
+        if (depth == 1) currentKey = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        // A pending number that the text ends in may be cut short.
+        size_t last = text.find_last_not_of(" \t\r\n");
+        bool endsInDigit = last != std::string::npos && text[last] >= '0' && text[last] <= '9';
+        if (!endsInDigit) Commit();
+        pending.reset();
+        problems.push_back(sawRoot ? "not JSON past its first records (cut short or written over?)" : "not JSON");
+        return false;
+    }
+
+private:
+    bool Value(const char* type) {
+        Commit();
+        if (!sawRoot) return Root(type);
+        if (depth == 1) problems.push_back("value of " + Quoted(currentKey) + " is " + type + ", not an integer");
+        return true;
+    }
+    bool Integer(int64_t v, const std::string& raw) {
+        Commit();
+        if (!sawRoot) return Root("number");
+        if (depth != 1) return true;
+        if (v < INT_MIN || v > INT_MAX) return OutOfRange(raw);
+        pending = std::make_pair(currentKey, static_cast<int>(v));
+        return true;
+    }
+    bool OutOfRange(const std::string& raw) {
+        Commit();
+        if (!sawRoot) return Root("number");
+        if (depth == 1) problems.push_back("value of " + Quoted(currentKey) + " (" + raw + ") is outside the 32-bit range");
+        return true;
+    }
+    bool Open(const char* type) {
+        Commit();
+        if (!sawRoot) {
+            if (std::string(type) != "object") return Root(type);
+            sawRoot = true;
+        } else if (depth == 1) {
+            problems.push_back("value of " + Quoted(currentKey) + " is " + type + ", not an integer");
+        }
+        ++depth;
+        return true;
+    }
+    bool Close() {
+        Commit();
+        --depth;
+        return true;
+    }
+    bool Root(const char* type) {
+        problems.push_back(std::string("not a JSON object but ") + type);
+        return false;
+    }
+    void Commit() {
+        if (pending) good[pending->first] = pending->second;
+        pending.reset();
+    }
+
+    const std::string& text;
+    std::string currentKey;
+    std::optional<std::pair<std::string, int>> pending;
+    int depth = 0;
+    bool sawRoot = false;
+};
+
+// The problems of a prefs document for one log line: the first few.
+std::string Describe(const std::vector<std::string>& problems) {
+    constexpr size_t SHOWN = 3;
+    std::string out;
+    for (size_t i = 0; i < problems.size() && i < SHOWN; ++i) out += (i ? "; " : "") + problems[i];
+    if (problems.size() > SHOWN) out += "; and " + std::to_string(problems.size() - SHOWN) + " more";
+    return out;
 }
 
-// Fills `out` with the good records of a prefs document and `bad` with what
-// is wrong with each other one. False, with `problem` saying why, when the
-// text holds no records at all (not JSON, not an object).
-bool ParseValues(const std::string& text, PrefsValues& out, std::vector<std::string>& bad, std::string& problem) {
-    if (text.empty()) {
-        problem = "empty file";
-        return false;
+// Reads a whole regular file. Returns 0, or the errno that stopped it
+// (ENOENT when there is no file).
+int ReadFile(const std::string& path, std::string& text, std::string& problem) {
+    // Non-blocking, so that a FIFO in the file's place cannot hang the game.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        int error = errno;
+        ::close(fd);
+        return error;
     }
-    Json doc;
-    if (!JsonText::Parse(text, doc, problem)) {
-        problem = "not JSON: " + problem;
-        return false;
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        problem = "not a regular file";
+        return EINVAL;
     }
-    if (!doc.is_object()) {
-        problem = std::string("not a JSON object but ") + doc.type_name();
-        return false;
+    const auto tooLarge = [&] {
+        ::close(fd);
+        problem = "larger than " + std::to_string(FilePrefsStore::MAX_FILE_BYTES) + " bytes";
+        return EFBIG;
+    };
+    if (info.st_size > static_cast<off_t>(FilePrefsStore::MAX_FILE_BYTES)) return tooLarge();
+    char buffer[4096];
+    for (;;) {
+        if (text.size() > FilePrefsStore::MAX_FILE_BYTES) return tooLarge();  // it grew while read
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::close(fd);
+            return error;
+        }
+        text.append(buffer, size_t(n));
     }
-    for (const auto& [key, value] : doc.items()) {
-        std::string wrong = RecordProblem(value);
-        if (wrong.empty())
-            out.emplace(key, value.get<int>());
-        else
-            bad.push_back("value of " + Quoted(key) + " " + wrong);
-    }
-    return true;
-}
-
-// The bad records of a file, as one log line lists them.
-std::string Listed(const std::vector<std::string>& bad) {
-    constexpr size_t SHOWN = 5;
-    std::string list;
-    for (size_t i = 0; i < bad.size() && i < SHOWN; ++i) list += (i ? "; " : "") + bad[i];
-    if (bad.size() > SHOWN) list += "; and " + std::to_string(bad.size() - SHOWN) + " more";
-    return list;
+    ::close(fd);
+    return 0;
 }
 
 // Renames without ever replacing `to`: fails with EEXIST when it exists.
@@ -98,18 +201,6 @@ int WriteAll(int fd, const std::string& text) {
     return 0;
 }
 
-// Creates `to` (never replacing it: EEXIST when it exists) holding text,
-// synced. Returns 0 or the errno.
-int WriteNewFile(const std::string& to, const std::string& text) {
-    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
-    int error = WriteAll(fd, text);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error) ::unlink(to.c_str());
-    return error;
-}
-
 }  // namespace
 
 FilePrefsStore::FilePrefsStore(std::string folderPath) : folder(std::move(folderPath)) {
@@ -121,60 +212,51 @@ FilePrefsStore::FilePrefsStore(std::string folderPath) : folder(std::move(folder
 std::string FilePrefsStore::DefaultFolder() { return Files::UserFolder("XDG_DATA_HOME", ".local/share"); }
 
 PrefsValues FilePrefsStore::Load() {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return {};
     std::string text, problem;
+    int error = ReadFile(path, text, problem);
+    if (error == ENOENT && problem.empty()) return {};
     PrefsValues values;
-    std::vector<std::string> bad;
-    if (!Files::ReadText(path, MAX_FILE_BYTES, "FilePrefsStore::MAX_FILE_BYTES", text, problem)) {
-        problem = "unreadable: " + problem;
-    } else if (ParseValues(text, values, bad, problem)) {
-        if (!bad.empty()) KeepBadRecords(text, values, bad);
-        return values;
+    if (error == 0) {
+        if (text.empty()) {
+            problem = "empty file";
+        } else {
+            RecordReader reader(text);
+            Json::sax_parse(text, &reader, nlohmann::detail::input_format_t::json, true);
+            if (reader.problems.empty()) return reader.good;
+            values = std::move(reader.good);
+            problem = Describe(reader.problems);
+        }
     }
+    if (problem.empty()) problem = "unreadable: " + ErrorText(error);
 
-    // Nothing in it can be read: keep it for the player (or a bug report)
-    // and start over.
+    // Keep the damaged file for the player (or a bug report), and what of it
+    // is good; the next save writes a whole one.
+    const std::string kept = values.empty() ? "started from defaults"
+                                            : "kept its " + std::to_string(values.size()) + " good record" +
+                                                  (values.size() == 1 ? "" : "s");
     std::string line = "Prefs: " + path + " is damaged (" + problem + "); ";
-    std::string aside;
-    int error = SetAside([this](const std::string& to) { return RenameNoReplace(path, to); }, aside);
-    if (error == 0)
-        Log::Write(line + "moved it to " + aside + " and started from defaults");
-    else
-        Log::Write(line + "could not move it aside (" + ErrorText(error) + ") and started from defaults");
-    return {};
-}
-
-int FilePrefsStore::SetAside(const std::function<int(const std::string&)>& put, std::string& aside) const {
-    int error = 0;
+    int moveError = 0;
     for (int n = 1; n <= 1000; ++n) {
-        aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
-        error = put(aside);
-        if (error != EEXIST) return error;
+        std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        moveError = RenameNoReplace(path, aside);
+        if (moveError == 0) {
+            Log::Write(line + "moved it to " + aside + " and " + kept);
+            return values;
+        }
+        if (moveError != EEXIST) break;
     }
-    return error;
-}
-
-void FilePrefsStore::KeepBadRecords(const std::string& text, const PrefsValues& good,
-                                    const std::vector<std::string>& bad) {
-    std::string line = "Prefs: " + path + " has " + std::to_string(bad.size()) + " bad record(s) (" + Listed(bad) +
-                       "); kept the " + std::to_string(good.size()) + " good one(s)";
-    std::string aside;
-    int error = SetAside([&text](const std::string& to) { return WriteNewFile(to, text); }, aside);
-    if (error != 0) {
-        Log::Write(line + "; could not keep a copy of the file (" + ErrorText(error) +
-                   "), so the bad ones are lost at the next save");
-        return;
-    }
-    Log::Write(line + "; the file as it was is kept in " + aside);
-    // The file now holds what survived, so the next start is quiet.
-    Save(good);
+    Log::Write(line + "could not move it aside (" + ErrorText(moveError) + ") and " + kept);
+    return values;
 }
 
 bool FilePrefsStore::Save(const PrefsValues& values) {
     auto fail = [this](const std::string& step, int error) {
-        Log::Write("Prefs: could not save " + path + ": " + step + (error ? ": " + ErrorText(error) : "") +
-                   "; the values stay in memory and the next save tries again");
+        // One line for a failure; the same failure again (a read-only
+        // folder at every autosave) is not logged until a save succeeds.
+        std::string line = "Prefs: could not save " + path + ": " + step + (error ? ": " + ErrorText(error) : "") +
+                           "; the game goes on with the values in memory and later saves try again";
+        if (line != lastFailure) Log::Write(line);
+        lastFailure = line;
         return false;
     };
 
@@ -211,6 +293,7 @@ bool FilePrefsStore::Save(const PrefsValues& values) {
     error = ::fsync(dirFd) != 0 && errno != EINVAL ? errno : 0;
     ::close(dirFd);
     if (error) return fail("syncing the folder", error);
+    lastFailure.clear();
     return true;
 }
 

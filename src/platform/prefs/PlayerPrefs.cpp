@@ -12,6 +12,8 @@ struct PrefsState {
     PrefsValues values;
     std::unique_ptr<PrefsStore> store;
     bool dirty = false;  // values differ from what the store last saved
+    bool waiting = false;  // SaveIfDue has seen the change unsaved since...
+    double waitingSince = 0.0;  // ...this time
 };
 
 PrefsState& State() {
@@ -53,15 +55,32 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
     auto& state = State();
+    state.waiting = false;
     if (!state.dirty || !state.store) return;
     if (state.store->Save(state.values)) state.dirty = false;
 }
+
+void PlayerPrefs::SaveIfDue(double now) {
+    auto& state = State();
+    if (!state.dirty || !state.store) {
+        state.waiting = false;
+        return;
+    }
+    if (!state.waiting) {
+        state.waiting = true;
+        state.waitingSince = now;
+    }
+    if (now - state.waitingSince >= AUTOSAVE_SECONDS) Save();
+}
+
+bool PlayerPrefs::HasUnsavedChanges() { return State().dirty; }
 
 void PlayerPrefs::Use(std::unique_ptr<PrefsStore> store) {
     auto& state = State();
     state.store = std::move(store);
     state.values = state.store ? state.store->Load() : PrefsValues{};
     state.dirty = false;
+    state.waiting = false;
 }
 
 }  // namespace droplet

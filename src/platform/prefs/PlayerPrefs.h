@@ -27,6 +27,17 @@ public:
     // store. The app calls it on quit and when it loses focus.
     static void Save();
 
+    // Seconds an unsaved change waits for SaveIfDue.
+    static constexpr double AUTOSAVE_SECONDS = 2.0;
+    // Saves once a change has waited AUTOSAVE_SECONDS: `now` is seconds on
+    // a steady clock (the same one every call), and the wait counts from
+    // the first call that saw the change unsaved. The app calls it every
+    // frame, so a write reaches the store within a few seconds. A failed
+    // save waits AUTOSAVE_SECONDS again before the next try.
+    static void SaveIfDue(double now);
+    // Whether some change has not reached the store yet.
+    static bool HasUnsavedChanges();
+
     // Makes `store` the backing store and replaces the values in memory with
     // the ones it holds at once; changes not yet saved are dropped. Null goes
     // back to memory only, starting empty.

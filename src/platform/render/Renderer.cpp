@@ -332,7 +332,8 @@ void Renderer::DrawUi(int width, int height) {
     indices.clear();
     const Font* font = uiAtlas.font().get();
     std::vector<GlyphQuad> quads;
-    for (const UiDrawItem& item : list.items) {
+    // One item's vertices, placed unturned.
+    auto append = [&](const UiDrawItem& item) {
         uint8_t color[4];
         if (item.kind == UiDrawItem::Kind::Quad) {
             const UiQuad& q = item.quad;
@@ -340,14 +341,14 @@ void Renderer::DrawUi(int width, int height) {
             const SpriteRect* s = q.sprite.empty() ? nullptr : uiAtlas.Find(q.sprite);
             if (!s) {
                 AddScreenQuad(vertices, indices, q.min, q.max, uiAtlas.whiteUv(), uiAtlas.whiteUv(), color);
-                continue;
+                return;
             }
             Vec2 span = s->uvMax - s->uvMin;
             bool whole = q.uvMin == Vec2(0, 0) && q.uvMax == Vec2(1, 1);
             if (s->border <= 0 || !whole) {
                 AddScreenQuad(vertices, indices, q.min, q.max, s->uvMin + span * q.uvMin, s->uvMin + span * q.uvMax,
                               color);
-                continue;
+                return;
             }
             // Nine slices: the corners keep their shape and one size on
             // every quad, so that cards, headers and buttons match.
@@ -367,7 +368,7 @@ void Renderer::DrawUi(int width, int height) {
                                       Vec2(us[i], vs[j]), Vec2(us[i + 1], vs[j + 1]), color);
         } else {
             const UiText& t = item.text;
-            if (!font || t.text.empty()) continue;
+            if (!font || t.text.empty()) return;
             ToBytes(t.color, color);
             quads.clear();
             float widthLimit = t.max.x - t.min.x;
@@ -379,6 +380,14 @@ void Renderer::DrawUi(int width, int height) {
             for (const GlyphQuad& g : quads)
                 AddScreenQuad(vertices, indices, anchor + g.min, anchor + g.max, g.uvMin, g.uvMax, color);
         }
+    };
+    for (const UiDrawItem& item : list.items) {
+        const size_t start = vertices.size();
+        append(item);
+        const UiTurn& turn = item.kind == UiDrawItem::Kind::Quad ? item.quad.turn : item.text.turn;
+        if (turn.IsIdentity()) continue;
+        for (size_t v = start; v < vertices.size(); ++v)
+            vertices[v].position = Vec3(turn.Apply(Vec2(vertices[v].position)), 0.0f);
     }
     if (indices.empty()) return;
     Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);

@@ -24,6 +24,8 @@ public:
 
     void Set(FrameStage stage, std::function<void()> system) { systems[Index(stage)] = std::move(system); }
     void Clear(FrameStage stage) { systems[Index(stage)] = nullptr; }
+    // The stage's system (empty without one), to wrap in another.
+    const std::function<void()>& Get(FrameStage stage) const { return systems[Index(stage)]; }
     // Releases every stage's system.
     void Clear() { systems = {}; }
     bool Has(FrameStage stage) const { return static_cast<bool>(systems[Index(stage)]); }

@@ -60,7 +60,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
     bool IsDestroyed() const { return destroyed; }
 
-    // Hidden objects (template holders) are left out of finds and hashes.
+    // Hidden objects (template holders, the app's unseen services) are left
+    // out of finds and hashes.
     bool hidden = false;
 
 private:

@@ -28,6 +28,10 @@ struct LoadContext {
     bool allowState = false;
     // An object or component by id, or null.
     std::function<Object*(const std::string& id)> resolve;
+    // The first component of a registered type in the scene being loaded,
+    // in creation order; null when there is none. Sets error when the type
+    // is not a registered component type.
+    std::function<Object*(const std::string& typeName, std::string& error)> resolveType;
     // A template object built from a prefab file, or null (the error is
     // reported at the place of the field that names it).
     std::function<GameObject*(const std::string& prefabPath, LoadContext& at)> loadTemplate;

@@ -81,14 +81,22 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, bool allowTemplate) {
         LoadContext::Scope scope(ctx, "prefab");
         return ctx.loadTemplate ? ctx.loadTemplate(j["prefab"].get<std::string>(), ctx) : nullptr;
     }
+    if (j.is_object() && j.size() == 1 && j.contains("type") && j["type"].is_string()) {
+        LoadContext::Scope scope(ctx, "type");
+        const std::string typeName = j["type"].get<std::string>();
+        std::string error;
+        Object* o = ctx.resolveType ? ctx.resolveType(typeName, error) : nullptr;
+        if (!o) ctx.Error(error.empty() ? "no component of type " + typeName + " in the scene" : error);
+        return o;
+    }
     ctx.Error(std::string("expected an id (a string)") + (allowTemplate ? ", {\"prefab\": path}" : "") +
-              " or null, got " + JsonText::Quote(j));
+              ", {\"type\": component type} or null, got " + JsonText::Quote(j));
     return nullptr;
 }
 
 void Codec<Binding>::Read(Binding& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object() || !j.contains("target") || !j.contains("operation") || !j["operation"].is_string()) {
-        ctx.Error("expected a binding {\"target\": id, \"operation\": name, \"argument\": value}");
+        ctx.Error("expected a binding {\"target\": id or {\"type\": name}, \"operation\": name, \"argument\": value}");
         return;
     }
     for (auto it = j.begin(); it != j.end(); ++it)

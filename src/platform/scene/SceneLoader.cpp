@@ -129,6 +129,7 @@ private:
         ctx.errors = &errors;
         ctx.errorLimit = errorLimit;
         ctx.resolve = [scope](const std::string& id) { return scope ? scope->Find(id) : nullptr; };
+        ctx.resolveType = [this](const std::string& typeName, std::string& error) { return FirstOfType(typeName, error); };
         ctx.loadTemplate = [this](const std::string& prefab, LoadContext& at) { return Template(prefab, at); };
         return ctx;
     }
@@ -145,6 +146,38 @@ private:
                       " objects and components once its prefabs are expanded (the limit, SceneLoader::MAX_OBJECTS)");
         full = true;
         return false;
+    }
+
+    // The first component of the type among the objects built so far (all
+    // of them by the time fields are filled).
+    Object* FirstOfType(const std::string& typeName, std::string& error) {
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type || !type->isComponent) {
+            error = "unknown component type '" + typeName + "'";
+            return nullptr;
+        }
+        for (const auto& o : world.objects()) {
+            if (&o->scene() != &scene) continue;
+            for (const auto& c : o->components())
+                if (c->type() && c->type()->IsA(*type)) return c.get();
+        }
+        return nullptr;
+    }
+
+    // Makes the ids of a prefab instance visible to the file that holds it,
+    // as instanceId/id (nested instances' ids come along as a/b/id).
+    void ExportIds(IdScope& outer, const std::string& instanceId, const IdScope& local, LoadContext& ctx) {
+        for (const auto& [key, object] : local.ids) {
+            const std::string qualified = instanceId + "/" + key;
+            auto found = outer.where.find(qualified);
+            if (found != outer.where.end()) {
+                LoadContext::Scope s(ctx, "id");
+                ctx.Error("duplicate id '" + qualified + "' (first used at " + found->second + ")");
+                continue;
+            }
+            outer.ids[qualified] = object;
+            outer.where[qualified] = ctx.path;
+        }
     }
 
     void Register(IdScope& scope, const Json& id, Object* o, LoadContext& ctx) {
@@ -314,7 +347,11 @@ private:
         expanding.pop_back();
         if (!root) return nullptr;
         ApplyObjectKeys(*root, j, ctx);
-        if (j.contains("id")) Register(scope, j["id"], root, ctx);
+        if (j.contains("id")) {
+            Register(scope, j["id"], root, ctx);
+            if (j["id"].is_string() && !j["id"].get<std::string>().empty())
+                ExportIds(scope, j["id"].get<std::string>(), local, ctx);
+        }
         if (j.contains("overrides")) ApplyOverrides(*root, j["overrides"], ctx, local, scope);
         return root;
     }
@@ -508,6 +545,28 @@ bool SceneLoader::LoadText(World& world, Scene& scene, const std::string& assets
     bool ok = builder.Run(fileLabel, root);
     world.ResumeWake();
     return ok;
+}
+
+GameObject* SceneLoader::InstantiatePersistent(World& world, const std::string& assetsDir,
+                                              const std::string& prefabPath, std::vector<std::string>& errors) {
+    // Built in a scene of its own, then moved: a failure discards all of it.
+    Scene& staging = world.CreateScene(prefabPath, -1);
+    const std::string text = Json{{"objects", Json::array({Json{{"prefab", prefabPath}}})}}.dump();
+    if (!LoadText(world, staging, assetsDir, prefabPath, text, errors)) {
+        world.DiscardScene(staging);
+        return nullptr;
+    }
+    GameObject* root = nullptr;
+    for (const auto& o : world.objects())
+        if (&o->scene() == &staging && !o->transform().parent() && !o->hidden) root = o.get();
+    std::vector<GameObject*> roots;
+    for (const auto& o : world.objects())
+        if (&o->scene() == &staging && !o->transform().parent()) roots.push_back(o.get());
+    for (GameObject* r : roots) world.DontDestroyOnLoad(r);
+    // The emptied scene goes at the next compaction.
+    world.DiscardScene(staging);
+    for (GameObject* r : roots) world.RefreshActive(*r);
+    return root;
 }
 
 bool SceneLoader::LoadFile(World& world, Scene& scene, const std::string& assetsDir, const std::string& relativePath,

@@ -8,6 +8,7 @@ namespace droplet {
 
 class World;
 class Scene;
+class GameObject;
 
 // Builds scene objects from scene files (JSON). The objects are made in the
 // given scene but not woken; World::ActivateScene wakes them.
@@ -45,6 +46,17 @@ public:
     // The same from text; fileLabel names the file in messages.
     static bool LoadText(World& world, Scene& scene, const std::string& assetsDir, const std::string& fileLabel,
                          std::string_view text, std::vector<std::string>& errors);
+    // Builds the prefab assetsDir/prefabPath as a root object of the world's
+    // persistent scene and wakes it at once (Awake and OnEnable now, Start
+    // at the next frame): what lives for the whole run, made before the
+    // first scene loads. Returns the object, or null with every problem in
+    // errors and nothing of it left in the world. Not while the world is
+    // locked (start-up and tests).
+    static GameObject* InstantiatePersistent(World& world, const std::string& assetsDir, const std::string& prefabPath,
+                                             std::vector<std::string>& errors);
+    // Where a text that does not parse as JSON goes wrong, as
+    // "line L, column C: reason".
+    static std::string DescribeParseError(std::string_view text);
 };
 
 }  // namespace droplet

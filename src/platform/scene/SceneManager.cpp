@@ -86,15 +86,14 @@ std::shared_ptr<const AsyncLoad> SceneManager::LoadSceneAsync(int buildIndex) {
     return state;
 }
 
-Scene* SceneManager::Build(int buildIndex) {
-    const std::string& path = scenesInBuild[buildIndex];
+Scene* SceneManager::Build(const std::string& path, int buildIndex) {
     Scene& scene = world.CreateScene(path, buildIndex);
     scene.path = path;
     std::vector<std::string> errors;
     if (!SceneLoader::LoadFile(world, scene, assets, path, errors)) {
         for (auto& e : errors) Log::Write(e);
-        Log::Write("LoadScene: scene " + std::to_string(buildIndex) + " (" + path +
-                   ") failed to load; the current scene goes on");
+        Log::Write("LoadScene: scene " + (buildIndex >= 0 ? std::to_string(buildIndex) + " (" + path + ")" : path) +
+                   " failed to load; the current scene goes on");
         world.DiscardScene(scene);
         return nullptr;
     }
@@ -115,7 +114,17 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
         requested = buildIndex;
         return true;
     }
-    Scene* scene = Build(buildIndex);
+    Scene* scene = Build(scenesInBuild[buildIndex], buildIndex);
+    if (!scene) return false;
+    world.ActivateScene(*scene);
+    return true;
+}
+
+bool SceneManager::LoadSceneFileNow(const std::string& path) {
+    for (size_t i = 0; i < scenesInBuild.size(); ++i)
+        if (scenesInBuild[i] == path) return LoadSceneNow(static_cast<int>(i));
+    if (world.RefuseWhileLocked("loading a scene at once")) return false;
+    Scene* scene = Build(path, -1);
     if (!scene) return false;
     world.ActivateScene(*scene);
     return true;
@@ -135,7 +144,7 @@ void SceneManager::Tick() {
     // One step a frame: build the objects, then switch on the next frame.
     Background& bg = *background;
     if (bg.stage == 0) {
-        bg.scene = Build(bg.buildIndex);
+        bg.scene = Build(scenesInBuild[bg.buildIndex], bg.buildIndex);
         if (!bg.scene) {
             bg.state->isDone = bg.state->failed = true;
             background.reset();

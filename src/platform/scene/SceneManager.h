@@ -50,13 +50,17 @@ public:
     // assertion, or under LockedChange::Defer the load of LoadScene (and
     // true).
     bool LoadSceneNow(int buildIndex);
+    // Loads the scene file at path (relative to the asset folder) at once,
+    // as LoadSceneNow: a file of the build list gets its build index, any
+    // other (the samples, test scenes) -1. Returns false on failure.
+    bool LoadSceneFileNow(const std::string& path);
 
     // The world's scene-load point, at the end of every frame.
     void Tick();
 
 private:
     bool CheckIndex(int buildIndex) const;
-    Scene* Build(int buildIndex);
+    Scene* Build(const std::string& path, int buildIndex);
     // Gives up the background load; its scene is discarded at the next Tick.
     void Abandon();
 

@@ -26,6 +26,18 @@ UiRect RectTransform::Layout(const UiRect& parentRect, Vec2 parentScale, Vec2& c
     return {pivotPoint - size * pivot, pivotPoint + size * (Vec2(1.0f) - pivot)};
 }
 
+float RectTransform::turnDegrees() const {
+    const Vec3 x = transform().localRotation() * Vec3(1, 0, 0);
+    if (x.x == 0.0f && x.y == 0.0f) return 0.0f;  // x turned onto z: no turn in the plane
+    return glm::degrees(std::atan2(x.y, x.x));
+}
+
+UiTurn RectTransform::Turn(const UiRect& rect) const {
+    const float degrees = turnDegrees();
+    if (degrees == 0.0f) return UiTurn{};
+    return UiTurn::About(rect.min + rect.size() * pivot, degrees);
+}
+
 void RectTransform::LayoutFromCanvas(UiRect& rect, Vec2& scale) const {
     // Objects from this one up to (not including) the nearest canvas.
     std::vector<const GameObject*> chain;

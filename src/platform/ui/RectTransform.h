@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/UiRect.h"
 
@@ -20,7 +21,12 @@ class Canvas;
 // The object's Transform takes part too, so animated moves and pops work:
 // its local position (x, y) adds to anchoredPosition and its local scale
 // (x, y) scales the rectangle, and everything inside it, about the pivot.
-// Rotation and z are ignored. A negative size counts as zero.
+// Its turn about z (read as where its local x axis points in the screen's
+// plane) turns the rectangle, and everything inside it, about the pivot,
+// for drawing and hit tests alike: children are laid out in the unturned
+// rectangle and turn with it. Tilts out of the plane and the z position
+// are not drawn. A negative size counts as zero. Sliders take their drag
+// along the unturned rectangle.
 class RectTransform : public Component {
 public:
     // What scene files and the driver see of it (see Reflect.h).
@@ -36,10 +42,16 @@ public:
     // reference pixel of the parent is parentScale screen pixels. Writes the
     // scale that this object's children see to childScale.
     UiRect Layout(const UiRect& parentRect, Vec2 parentScale, Vec2& childScale) const;
+    // The Transform's local turn about z, degrees (counter-clockwise).
+    float turnDegrees() const;
+    // The turn this object adds for its laid-out rectangle: turnDegrees
+    // about the rectangle's pivot point.
+    UiTurn Turn(const UiRect& rect) const;
 
     // The rectangle on the current screen, in pixels (origin bottom-left),
-    // laid out through the chain of RectTransforms up to the nearest canvas.
-    // Outside any canvas the whole screen is the parent, at scale 1.
+    // laid out through the chain of RectTransforms up to the nearest canvas,
+    // before any turn. Outside any canvas the whole screen is the parent, at
+    // scale 1.
     UiRect screenRect() const;
     // Screen pixels per reference pixel at this object (x and y).
     Vec2 screenScale() const;

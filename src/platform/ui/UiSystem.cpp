@@ -20,8 +20,10 @@ void Visit(const GameObject& o, UiElement state, bool isCanvas,
     if (!o.activeInHierarchy()) return;
     const auto& components = o.components();
     if (!isCanvas)
-        if (const RectTransform* rt = o.GetComponent<RectTransform>())
+        if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
             state.rect = rt->Layout(state.rect, state.scale, state.scale);
+            if (rt->turnDegrees() != 0.0f) state.turn = UiTurn::Compose(state.turn, rt->Turn(state.rect));
+        }
     for (const auto& c : components)
         if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled()) {
             state.alpha *= std::isfinite(group->alpha) ? std::clamp(group->alpha, 0.0f, 1.0f) : 1.0f;
@@ -53,7 +55,12 @@ void UiSystem::BuildDrawList(const World& world, UiDrawList& out) {
         Color c = MultiplyColors(e.graphic->color, e.graphic->stateTint());
         c.a *= e.alpha;
         if (!(c.a > 0.0f)) return;
+        const size_t first = out.items.size();
         e.graphic->AppendDrawItems(e.rect, e.scale, c, out);
+        for (size_t i = first; i < out.items.size(); ++i) {
+            UiDrawItem& item = out.items[i];
+            (item.kind == UiDrawItem::Kind::Quad ? item.quad.turn : item.text.turn) = e.turn;
+        }
     });
 }
 
@@ -67,7 +74,7 @@ void UiSystem::Attach(World& world, std::function<void(const UiDrawList&)> submi
 Graphic* UiSystem::Raycast(const World& world, Vec2 point) {
     Graphic* top = nullptr;
     ForEachElement(world, [&](const UiElement& e) {
-        if (e.raycastable && e.graphic->raycastTarget && e.rect.Contains(point)) top = e.graphic;
+        if (e.raycastable && e.graphic->raycastTarget && e.rect.Contains(e.turn.Undo(point))) top = e.graphic;
     });
     return top;
 }

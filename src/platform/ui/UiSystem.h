@@ -14,7 +14,8 @@ class Selectable;
 // One graphic as laid out for the current screen.
 struct UiElement {
     Graphic* graphic = nullptr;
-    UiRect rect;             // pixels, origin bottom-left
+    UiRect rect;             // pixels, origin bottom-left, before turn
+    UiTurn turn;             // the turns of the object and its ancestors
     Vec2 scale{1, 1};        // screen pixels per reference pixel
     float alpha = 1.0f;      // product of the enclosing groups' alphas
     bool raycastable = true; // no enclosing group turns raycasts off
@@ -41,7 +42,8 @@ public:
     // present-render stage.
     static void Attach(World& world, std::function<void(const UiDrawList&)> submit);
 
-    // The topmost raycast target under a point (pixels), or null.
+    // The topmost raycast target under a point (pixels), or null. A turned
+    // target is hit inside its turned rectangle.
     static Graphic* Raycast(const World& world, Vec2 point);
     // What a press at that point goes to: the nearest enabled Selectable at
     // or above the topmost raycast target, if it is interactable; else null

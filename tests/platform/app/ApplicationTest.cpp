@@ -208,6 +208,28 @@ TEST(ApplicationSettings, BadSettingsLeaveOnlyTheGoodHosts) {
     EXPECT_TRUE(log.Contains("cannot read it"));
 }
 
+TEST(ApplicationSettings, NamedLinksAreReadBesideTheHostsAndBadOnesSkipped) {
+    LogCapture log;
+    EXPECT_TRUE(Application::LoadSettingsText(
+        R"({"allowedLinkHosts": ["a.example"], "links": {"news": "https://a.example/news", "shop": "https://b.example/"}})",
+        "s.json"));
+    EXPECT_EQ(Application::Link("news"), "https://a.example/news");
+    EXPECT_EQ(Application::Link("shop"), "https://b.example/") << "whether it opens is CheckLink's business";
+    EXPECT_EQ(Application::Link("nothing"), "");
+
+    EXPECT_FALSE(Application::LoadSettingsText(R"({"allowedLinkHosts": [], "links": {"news": 5, "ok": "https://a/"}})",
+                                               "s.json"));
+    EXPECT_TRUE(log.Contains("links.news is not an address"));
+    EXPECT_EQ(Application::Link("news"), "");
+    EXPECT_EQ(Application::Link("ok"), "https://a/");
+
+    EXPECT_FALSE(Application::LoadSettingsText(R"({"allowedLinkHosts": [], "links": []})", "s.json"));
+    EXPECT_TRUE(log.Contains("links is not an object"));
+    EXPECT_EQ(Application::Link("ok"), "") << "a reload forgets the old links";
+    EXPECT_FALSE(Application::LoadSettings("/nonexistent-assets"));
+    EXPECT_EQ(Application::Link("ok"), "");
+}
+
 TEST_F(ApplicationTest, QuitSetsTheFlagTheWindowLoopReads) {
     EXPECT_FALSE(Application::quitRequested());
     Application::Quit();

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -17,6 +16,7 @@ namespace droplet {
 namespace {
 
 using test::Exists;
+using test::PermissionsApply;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -75,6 +75,7 @@ struct DamagedCase {
     const char* name;
     std::string bytes;
     const char* problem;  // fragment the log line must contain
+    PrefsValues kept = {};  // the good records that survive
     bool unreadable = false;
 };
 
@@ -85,9 +86,8 @@ protected:
     TempFolder dir;
 };
 
-TEST_P(DamagedFileTest, IsSetAsideIntactWithOneLogLineAndLoadsEmpty) {
+TEST_P(DamagedFileTest, IsSetAsideIntactWithOneLogLineAndKeepsItsGoodRecords) {
     const DamagedCase& c = GetParam();
-    if (c.unreadable && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     FilePrefsStore store(dir.Path());
     WriteBytes(store.Path(), c.bytes);
     if (c.unreadable) {
@@ -95,13 +95,19 @@ TEST_P(DamagedFileTest, IsSetAsideIntactWithOneLogLineAndLoadsEmpty) {
     }
 
     LogCapture log;
-    EXPECT_TRUE(store.Load().empty());
+    {
+        PermissionsApply asAPlayer;
+        EXPECT_EQ(store.Load(), c.kept);
+    }
 
     ASSERT_EQ(log.Lines().size(), 1u);
     const std::string aside = store.Path() + ".damaged";
     EXPECT_EQ(log.Count(store.Path() + " is damaged"), 1) << log.Lines()[0];
     EXPECT_EQ(log.Count(c.problem), 1) << log.Lines()[0];
     EXPECT_EQ(log.Count("moved it to " + aside), 1) << log.Lines()[0];
+    const std::string outcome = c.kept.empty() ? std::string("started from defaults")
+                                               : "kept its " + std::to_string(c.kept.size()) + " good record";
+    EXPECT_EQ(log.Count(outcome), 1) << log.Lines()[0];
 
     EXPECT_FALSE(Exists(store.Path()));
     if (c.unreadable) {
@@ -115,90 +121,46 @@ TEST_P(DamagedFileTest, IsSetAsideIntactWithOneLogLineAndLoadsEmpty) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefs, DamagedFileTest,
-    ::testing::Values(DamagedCase{"Garbage", std::string("\x89PNG\0\xff\xfe{\"Level1\"", 13), "not JSON"},
-                      DamagedCase{"CutShort", "{\"Level1\": 1, \"Lev", "not JSON"},
-                      DamagedCase{"TrailingText", "{\"Level1\": 1} x", "not JSON"},
-                      DamagedCase{"Array", "[1, 2, 3]", "not a JSON object but array"},
-                      DamagedCase{"DeeplyNested", "{\"Level1\": " + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
-                                  "not JSON: /Level1/0/0"},
-                      DamagedCase{"TooLarge", "{\"Level1\": 1, \"pad\": \"" + std::string(FilePrefsStore::MAX_FILE_BYTES, ' ') + "\"}",
-                                  "larger than 1048576 bytes (the limit, FilePrefsStore::MAX_FILE_BYTES)"},
-                      DamagedCase{"Empty", "", "empty file"},
-                      DamagedCase{"Unreadable", "{\"Level1\": 1}", "unreadable", true}),
-    [](const auto& tested) { return std::string(tested.param.name); });
-
-// A record whose value is not a 32-bit integer costs only itself: the good
-// ones load, the file as it was is copied aside, the log line names the bad
-// ones, and the file is saved again with what survived.
-struct BadRecordsCase {
-    const char* name;
-    std::string bytes;
-    PrefsValues good;
-    size_t bad;                         // records set aside
-    std::vector<std::string> problems;  // fragments of the log line
-};
-
-void PrintTo(const BadRecordsCase& c, std::ostream* os) { *os << c.name; }
-
-class BadRecordsTest : public ::testing::TestWithParam<BadRecordsCase> {
-protected:
-    TempFolder dir;
-};
-
-TEST_P(BadRecordsTest, KeepEveryGoodRecordAndSetTheFileAsideWithOneLogLine) {
-    const BadRecordsCase& c = GetParam();
-    FilePrefsStore store(dir.Path());
-    WriteBytes(store.Path(), c.bytes);
-
-    LogCapture log;
-    EXPECT_EQ(store.Load(), c.good);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    const std::string& line = log.Lines()[0];
-    EXPECT_NE(line.find(store.Path() + " has " + std::to_string(c.bad) + " bad record(s)"),
-              std::string::npos) << line;
-    for (const std::string& p : c.problems) EXPECT_NE(line.find(p), std::string::npos) << p << "\n" << line;
-    EXPECT_NE(line.find("kept the " + std::to_string(c.good.size()) + " good one(s)"), std::string::npos) << line;
-    EXPECT_NE(line.find("the file as it was is kept in " + store.Path() + ".damaged"), std::string::npos) << line;
-    EXPECT_LT(line.size(), 1000u) << "the line quotes short prefixes only";
-    EXPECT_EQ(ReadBytes(store.Path() + ".damaged"), c.bytes);
-
-    // What survived is on disk now: the next start is quiet and has it all.
-    log.Clear();
-    EXPECT_EQ(FilePrefsStore(dir.Path()).Load(), c.good);
-    EXPECT_TRUE(log.Lines().empty());
+std::string TooLarge() {
+    std::string text = "{\"Level1\": 1, \"pad\": \"";
+    text.append(FilePrefsStore::MAX_FILE_BYTES, 'x');
+    return text + "\"}";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Prefs, BadRecordsTest,
+    Prefs, DamagedFileTest,
     ::testing::Values(
-        BadRecordsCase{"StringValue", "{\"Level1\": 1, \"Score\": \"12\", \"Level2\": 1}", {{"Level1", 1}, {"Level2", 1}}, 1,
-                       {"value of \"Score\" is string, not an integer"}},
-        BadRecordsCase{"BoolValue", "{\"levelOn\": true}", {}, 1, {"value of \"levelOn\" is boolean"}},
-        BadRecordsCase{"FloatValue", "{\"Level1\": 1.5, \"Level3\": 1}", {{"Level3", 1}}, 1,
-                       {"value of \"Level1\" (1.5) is not an integer"}},
-        BadRecordsCase{"WholeFloatValue", "{\"Level1\": 1.0}", {}, 1, {"(1.0) is not an integer"}},
-        BadRecordsCase{"AboveInt32", "{\"Score\": 2147483648, \"max\": 2147483647}", {{"max", 2147483647}}, 1,
-                       {"(2147483648) is outside the 32-bit range"}},
-        BadRecordsCase{"BelowInt32", "{\"Score\": -2147483649, \"min\": -2147483648}", {{"min", INT_MIN}}, 1,
-                       {"(-2147483649) is outside the 32-bit range"}},
-        BadRecordsCase{"HugeNumber", "{\"Score\": 18446744073709551616}", {}, 1,
-                       {"\"Score\" (1.8446744073709552e+19) is not an integer"}},
-        BadRecordsCase{"SeveralBad",
-                       "{\"Level1\": 1, \"a\": null, \"b\": [1], \"c\": {}, \"Level2\": 1, \"d\": \"x\", \"e\": 0.5, \"f\": false}",
-                       {{"Level1", 1}, {"Level2", 1}}, 6,
-                       {"value of \"a\" is null", "value of \"b\" is array", "\"c\" is object", "\"d\" is string",
-                        "\"e\" (0.5)", "and 1 more"}},
-        BadRecordsCase{"LongKeyAndValue",
-                       "{\"" + std::string(5000, 'k') + "\": \"" + std::string(5000, 'v') + "\", \"Level1\": 1}",
-                       {{"Level1", 1}}, 1, {"value of \"kkkk"}}),
+        DamagedCase{"Garbage", std::string("\x89PNG\0\xff\xfe{\"Level1\"", 13), "not JSON"},
+        DamagedCase{"CutShort", "{\"Level1\": 1, \"Lev", "not JSON", {{"Level1", 1}}},
+        // "Score": 125 cut to 12 must not read as 12.
+        DamagedCase{"CutInsideANumber", "{\"Level1\": 1, \"Score\": 12", "not JSON", {{"Level1", 1}}},
+        DamagedCase{"TrailingText", "{\"Level1\": 1} x", "not JSON", {{"Level1", 1}}},
+        DamagedCase{"Array", "[1, 2, 3]", "not a JSON object but array"},
+        DamagedCase{"Number", "42", "not a JSON object but number"},
+        DamagedCase{"StringValue", "{\"Level1\": 1, \"Score\": \"12\"}",
+                    "value of \"Score\" is string, not an integer", {{"Level1", 1}}},
+        DamagedCase{"BoolValue", "{\"levelOn\": true}", "value of \"levelOn\" is boolean"},
+        DamagedCase{"NullValue", "{\"Level2\": null, \"Level3\": 1}", "value of \"Level2\" is null",
+                    {{"Level3", 1}}},
+        DamagedCase{"NestedValue", "{\"Level1\": 1, \"Level2\": {\"a\": [1, {\"b\": 2}]}, \"Level3\": 1}",
+                    "value of \"Level2\" is object", {{"Level1", 1}, {"Level3", 1}}},
+        DamagedCase{"FloatValue", "{\"Level1\": 1.5}", "value of \"Level1\" (1.5) is not an integer"},
+        DamagedCase{"WholeFloatValue", "{\"Level1\": 1.0}", "(1.0) is not an integer"},
+        DamagedCase{"AboveInt32", "{\"Score\": 2147483648}", "(2147483648) is outside the 32-bit range"},
+        DamagedCase{"BelowInt32", "{\"Score\": -2147483649}", "(-2147483649) is outside the 32-bit range"},
+        DamagedCase{"HugeNumber", "{\"Score\": 18446744073709551616}",
+                    "\"Score\" (18446744073709551616) is not an integer"},
+        DamagedCase{"ManyBadRecords", "{\"a\": true, \"b\": \"x\", \"c\": [], \"d\": 0.5, \"e\": null, \"Level0\": 1}",
+                    "; and 2 more", {{"Level0", 1}}},
+        DamagedCase{"TooLarge", TooLarge(), "larger than 1048576 bytes"},
+        DamagedCase{"Empty", "", "empty file"},
+        DamagedCase{"Unreadable", "{\"Level1\": 1}", "unreadable", {}, true}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(FilePrefsStoreTest, SetAsideNeverOverwritesAnEarlierOne) {
     FilePrefsStore store(dir.Path());
     const std::string names[] = {".damaged", ".damaged-2", ".damaged-3"};
-    const std::string contents[] = {"first", "[\"second\"]", "{\"third\": "};
+    const std::string contents[] = {"first", "[\"second\"]", "{\"third\": null}"};
     for (int i = 0; i < 3; ++i) {
         WriteBytes(store.Path(), contents[i]);
         log.Clear();

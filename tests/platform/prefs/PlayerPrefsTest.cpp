@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <tuple>
@@ -16,6 +18,7 @@ namespace droplet {
 namespace {
 
 using test::Exists;
+using test::PermissionsApply;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -237,6 +240,95 @@ TEST_F(PlayerPrefsFileTest, FailedFileSaveIsRetriedByTheNextSave) {
     PlayerPrefs::Save();  // no new change, but the last one never landed
     EXPECT_EQ(FilePrefsStore(dir.Path()).Load(), (PrefsValues{{"Level1", 1}, {"Level2", 1}}));
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace droplet
+
+namespace droplet {
+namespace {
+
+// --- Autosave ----------------------------------------------------------------
+
+TEST_F(PlayerPrefsTest, SaveIfDueSavesAChangeOnceItHasWaitedTheAutosaveDelay) {
+    auto record = UseRecordingStore();
+    const double wait = PlayerPrefs::AUTOSAVE_SECONDS;
+    PlayerPrefs::SaveIfDue(100.0);  // nothing to save: no clock starts
+    PlayerPrefs::SetInt("Level1", 1);
+    PlayerPrefs::SaveIfDue(500.0);  // the wait starts here, not at 100
+    PlayerPrefs::SaveIfDue(500.0 + wait - 0.01);
+    EXPECT_EQ(record->saveCalls, 0);
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    PlayerPrefs::SaveIfDue(500.0 + wait);
+    EXPECT_EQ(record->saveCalls, 1);
+    EXPECT_EQ(record->stored, (PrefsValues{{"Level1", 1}}));
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+
+    // Nothing new: no more saves however long it waits.
+    PlayerPrefs::SaveIfDue(10000.0);
+    EXPECT_EQ(record->saveCalls, 1);
+
+    // A flush in between restarts nothing: the change is already saved.
+    PlayerPrefs::SetInt("Level2", 1);
+    PlayerPrefs::SaveIfDue(20000.0);
+    PlayerPrefs::Save();
+    EXPECT_EQ(record->saveCalls, 2);
+    PlayerPrefs::SaveIfDue(20000.0 + wait);
+    EXPECT_EQ(record->saveCalls, 2);
+}
+
+TEST_F(PlayerPrefsTest, AFailedAutosaveWaitsTheDelayAgainBeforeItsNextTry) {
+    auto record = UseRecordingStore();
+    record->failuresLeft = 1;
+    const double wait = PlayerPrefs::AUTOSAVE_SECONDS;
+    PlayerPrefs::SetInt("Score", 40);
+    PlayerPrefs::SaveIfDue(0.0);
+    PlayerPrefs::SaveIfDue(wait);
+    EXPECT_EQ(record->saveCalls, 1);  // failed
+    PlayerPrefs::SaveIfDue(wait + 0.5);
+    PlayerPrefs::SaveIfDue(2 * wait + 0.49);
+    EXPECT_EQ(record->saveCalls, 1);
+    PlayerPrefs::SaveIfDue(2 * wait + 0.5);
+    EXPECT_EQ(record->saveCalls, 2);
+    EXPECT_EQ(record->stored, (PrefsValues{{"Score", 40}}));
+}
+
+// --- Folders the game cannot write ---------------------------------------------
+
+TEST_F(PlayerPrefsFileTest, AReadOnlyFolderLogsOnceAndTheGamePlaysOnFromMemory) {
+    UseFolder();
+    PlayerPrefs::SetInt("Level0", 1);
+    PlayerPrefs::Save();
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    {
+        PermissionsApply asAPlayer;
+        UseFolder();  // a restart into the read-only folder reads what is there
+        EXPECT_EQ(PlayerPrefs::GetInt("Level0"), 1);
+        for (int win = 1; win <= 5; ++win) {
+            PlayerPrefs::SetInt("Level" + std::to_string(win), 1);
+            PlayerPrefs::SaveIfDue(10.0 * win);
+            PlayerPrefs::SaveIfDue(10.0 * win + PlayerPrefs::AUTOSAVE_SECONDS);
+            PlayerPrefs::Save();
+        }
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Count("could not save " + PrefsFile()), 1);
+        EXPECT_EQ(log.Count(std::strerror(EACCES)), 1) << log.Lines()[0];
+        for (int level = 0; level <= 5; ++level) EXPECT_EQ(PlayerPrefs::GetInt("Level" + std::to_string(level)), 1);
+        EXPECT_EQ(FilePrefsStore(dir.Path()).Load(), (PrefsValues{{"Level0", 1}}));
+    }
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    PlayerPrefs::Save();  // writable again: everything lands
+    EXPECT_EQ(FilePrefsStore(dir.Path()).Load().size(), 6u);
+}
+
+TEST_F(PlayerPrefsFileTest, AFolderThatDoesNotExistIsMadeByTheFirstSave) {
+    const std::string nested = dir / "new/droplet-run";
+    PlayerPrefs::Use(std::make_unique<FilePrefsStore>(nested));
+    EXPECT_TRUE(log.Lines().empty());
+    PlayerPrefs::SetInt("Level0", 1);
+    PlayerPrefs::Save();
+    EXPECT_EQ(FilePrefsStore(nested).Load(), (PrefsValues{{"Level0", 1}}));
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +36,32 @@ public:
 
 private:
     std::string path;
+};
+
+// While alive, the calling thread does without root's power to read and
+// write any file whatever its permissions (CAP_DAC_OVERRIDE and
+// CAP_DAC_READ_SEARCH leave its effective set), so an unreadable file or a
+// read-only folder behaves for a test run as root as it does for a player.
+// Nothing changes for other users.
+class PermissionsApply {
+public:
+    PermissionsApply() {
+        if (::syscall(SYS_capget, &header, saved) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        lowered[0].effective &= ~mask;
+        active = ::syscall(SYS_capset, &header, lowered) == 0;
+    }
+    ~PermissionsApply() {
+        if (active) ::syscall(SYS_capset, &header, saved);
+    }
+    PermissionsApply(const PermissionsApply&) = delete;
+    PermissionsApply& operator=(const PermissionsApply&) = delete;
+
+private:
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+    bool active = false;
 };
 
 inline void WriteBytes(const std::string& file, const std::string& bytes) {

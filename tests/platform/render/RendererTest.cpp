@@ -1,6 +1,7 @@
 // What the renderer draws and how it counts, through the null device: the
 // same sorting, batching and culling that the GPU device is given.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Random.h"
@@ -312,6 +313,42 @@ TEST_F(RendererTest, OutlinedBoldWorldTextDrawsItsOutlineBehindIt) {
     for (size_t i = vs.size() - plain; i < vs.size(); ++i) plainRight = std::max(plainRight, vs[i].position.x);
     for (size_t i = 0; i < plain * 8; ++i) outlineRight = std::max(outlineRight, vs[i].position.x);
     EXPECT_NEAR(outlineRight - plainRight, 0.08f, 1e-4f);
+}
+
+TEST_F(RendererTest, TurnedInterfaceItemsAreDrawnTurned) {
+    AddCamera();
+    UiDrawList ui;
+    UiDrawItem bar;  // 200 x 40 about its centre (100, 20), a quarter turn
+    bar.quad.max = Vec2(200, 40);
+    bar.quad.turn = UiTurn::About(Vec2(100, 20), 90.0f);
+    ui.items.push_back(bar);
+    UiDrawItem label;  // text turned half round the same point
+    label.kind = UiDrawItem::Kind::Text;
+    label.text.text = "Go";
+    label.text.max = Vec2(200, 40);
+    label.text.turn = UiTurn::About(Vec2(100, 20), 180.0f);
+    ui.items.push_back(label);
+    UiDrawItem plain;  // unturned
+    plain.quad.min = Vec2(300, 300);
+    plain.quad.max = Vec2(310, 310);
+    ui.items.push_back(plain);
+    renderer.SubmitUi(ui);
+    Draw();
+    ASSERT_FALSE(device.calls.empty());
+    const std::vector<DynamicVertex>& vs = device.calls.back().vertices;
+    ASSERT_EQ(vs.size(), 4u + 8u + 4u);
+    // The bar stands upright: x 80..120, y -80..120.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(std::fabs(vs[i].position.x - 100.0f), 20.0f, 1e-3f) << "bar corner " << i;
+        EXPECT_NEAR(std::fabs(vs[i].position.y - 20.0f), 100.0f, 1e-3f) << "bar corner " << i;
+    }
+    EXPECT_NEAR(vs[0].position.x, 120.0f, 1e-3f) << "the bottom-left corner went to the bottom-right";
+    EXPECT_NEAR(vs[0].position.y, -80.0f, 1e-3f);
+    // Half a turn mirrors the glyphs through the centre: the first glyph's
+    // quad now lies right of the centre and its top edge below its bottom.
+    EXPECT_GT(vs[4].position.x, 100.0f);
+    EXPECT_GT(vs[4].position.y, vs[5].position.y);
+    EXPECT_EQ(vs[12].position, Vec3(300, 300, 0)) << "an unturned item stays as laid out";
 }
 
 TEST_F(RendererTest, AttachDrawingPutsTheInterfaceOnTopOfEveryFrame) {

@@ -281,6 +281,20 @@ const BrokenCase BROKEN[] = {
      "not_json.json: not valid JSON at line 3, column 44"},
     {"prefab that holds itself", "{\"objects\": [{\"prefab\": \"self.json\"}]}",
      "self.json: /children/0/prefab: the prefab 'self.json' holds itself (self.json -> self.json)"},
+    {"reference to a type the scene lacks",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"spinner\": {\"type\": \"TestSpinner\"}}]}]}",
+     "scene.json: /objects/0/components/0/spinner/type: no component of type TestSpinner in the scene"},
+    {"reference to a type that is not registered",
+     "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"onPress\": [{\"target\": "
+     "{\"type\": \"TestNoSuchType\"}, \"operation\": \"Poke\"}]}]}]}",
+     "scene.json: /objects/0/components/0/onPress/0/target/type: unknown component type 'TestNoSuchType'"},
+    {"an id inside a prefab instance without the instance's id",
+     "{\"objects\": [{\"prefab\": \"linked.json\", \"id\": \"left\"}, {\"components\": [{\"type\": "
+     "\"TestLoaderProbe\", \"other\": \"tip\"}]}]}",
+     "scene.json: /objects/1/components/0/other: no object or component has the id 'tip'"},
+    {"a qualified id that clashes with one of the scene",
+     "{\"objects\": [{\"id\": \"left/tip\"}, {\"prefab\": \"linked.json\", \"id\": \"left\"}]}",
+     "scene.json: /objects/1/id: duplicate id 'left/tip' (first used at /objects/0)"},
     {"template reference to a missing prefab",
      "{\"objects\": [{\"components\": [{\"type\": \"TestLoaderProbe\", \"template\": {\"prefab\": \"missing.json\"}}]}]}",
      "scene.json: /objects/0/components/0/template/prefab: cannot read the prefab 'missing.json'"},
@@ -790,12 +804,54 @@ TEST_F(SceneLoaderTest, InstancesOfOnePrefabHaveTheirOwnIds) {
     EXPECT_EQ(leftProbe->label, "");
 }
 
+const char* REACHING_SCENE = R"({
+  "objects": [
+    { "prefab": "linked.json", "id": "left", "name": "Left" },
+    {
+      "name": "Board",
+      "components": [
+        {
+          "type": "TestLoaderProbe",
+          "other": "left/tip",
+          "spinner": "left/tipSpin",
+          "onPress": [{ "target": {"type": "TestSpinner"}, "operation": "Reverse" }]
+        }
+      ]
+    },
+    { "prefab": "linked.json", "id": "right", "name": "Right" }
+  ]
+})";
+
+// The file that holds a prefab instance reaches the instance's ids as
+// instance/id, and any reference may name the first component of a type in
+// the scene ({"type": name}), so a prefab's own parts can be wired to the
+// scene around it without naming it.
+TEST_F(SceneLoaderTest, QualifiedIdsReachIntoInstancesAndTypesNameTheFirstOfTheirKind) {
+    LoadAndActivate(REACHING_SCENE);
+    GameObject* leftTip = Child(world().Find("Left"), "Tip");
+    GameObject* rightTip = Child(world().Find("Right"), "Tip");
+    ASSERT_NE(leftTip, nullptr);
+    ASSERT_NE(rightTip, nullptr);
+    auto* board = world().Find("Board")->GetComponent<TestLoaderProbe>();
+    EXPECT_EQ(board->other.Get(), leftTip);
+    EXPECT_EQ(board->spinner.Get(), leftTip->GetComponent<TestSpinner>());
+    // The first TestSpinner in creation order is the left instance's, even
+    // though the right one is built after the board.
+    ASSERT_EQ(board->onPress.size(), 1u);
+    EXPECT_EQ(board->onPress[0].target.Get(), leftTip->GetComponent<TestSpinner>());
+    const float before = leftTip->GetComponent<TestSpinner>()->degreesPerSecond;
+    board->onPress[0].Invoke();
+    EXPECT_FLOAT_EQ(leftTip->GetComponent<TestSpinner>()->degreesPerSecond, -before);
+    // The instances keep their own wiring.
+    EXPECT_EQ(world().Find("Right")->GetComponent<TestLoaderProbe>()->other.Get(), rightTip);
+}
+
 // Every value of good files, swapped in turn for values of other kinds,
 // gives either a clean load or a failure with well-formed messages.
 TEST_F(SceneLoaderTest, ValuesOfTheWrongKindNeverCrashTheLoader) {
     const nlohmann::json replacements[] = {nullptr, -1, 1.5, "x", true, nlohmann::json::array(), nlohmann::json::object()};
     int failures = 0;
-    for (const char* text : {GOOD_SCENE, INSTANCE_SCENE, TWIN_SCENE}) {
+    for (const char* text : {GOOD_SCENE, INSTANCE_SCENE, TWIN_SCENE, REACHING_SCENE}) {
         const nlohmann::json original = nlohmann::json::parse(text);
         std::vector<nlohmann::json::json_pointer> places;
         std::vector<std::pair<nlohmann::json::json_pointer, const nlohmann::json*>> stack{

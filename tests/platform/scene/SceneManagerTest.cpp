@@ -96,6 +96,23 @@ TEST_F(SceneManagerTest, TheBuildListGivesTheScenesTheirIndices) {
     }
 }
 
+// Scenes outside the build list (samples, test scenes) load by file name;
+// a file of the list loads as its build index.
+TEST_F(SceneManagerTest, SceneFilesLoadByNameWithTheirBuildIndexIfListed) {
+    ASSERT_TRUE(scenes().LoadBuildList(test::TEST_BUILD)) << Lines();
+    EXPECT_TRUE(scenes().LoadSceneFileNow("scenes/beta.json")) << Lines();
+    EXPECT_EQ(scenes().activeBuildIndex(), 1);
+    EXPECT_NE(world().Find("Beta"), nullptr);
+    EXPECT_TRUE(scenes().LoadSceneFileNow("scenes/unlisted.json")) << Lines();
+    EXPECT_EQ(scenes().activeBuildIndex(), -1);
+    EXPECT_NE(world().Find("Unlisted"), nullptr);
+    EXPECT_EQ(world().Find("Beta"), nullptr);
+    // A file that does not load leaves the scene running and says why.
+    EXPECT_FALSE(scenes().LoadSceneFileNow("scenes/nothing-here.json"));
+    EXPECT_NE(world().Find("Unlisted"), nullptr);
+    EXPECT_TRUE(log().Contains("scenes/nothing-here.json failed to load")) << Lines();
+}
+
 TEST_F(SceneManagerTest, MissingBuildListIsLoggedByName) {
     ScratchFolder folder;
     EXPECT_FALSE(scenes().LoadBuildList(folder.path));
