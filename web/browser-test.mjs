@@ -66,9 +66,10 @@ function fail(message) {
 
 // The menu on a 390 x 844 phone at density 2 whose notch and home bar take
 // 47 and 34 CSS pixels (the page reads env(safe-area-inset-*), which headless
-// Chromium leaves at 0, so the test sets the page's measure of it). The menu
-// writes "Count 1" to the debug log at its start: without verbose=1 it must
-// not reach the console; with it, it must.
+// Chromium leaves at 0, so the test sets the page's measure of it). With no
+// ad fill the menu's ads fail to load after the network's latency (real time
+// on the page) and write "Failed To get Banner" to the debug log: without
+// verbose=1 it must not reach the console; with it, it must.
 async function phoneChecks() {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
@@ -84,7 +85,7 @@ async function phoneChecks() {
     const logs = [];
     page.removeAllListeners('console');
     page.on('console', m => logs.push({ type: m.type(), text: m.text() }));
-    await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=0&frames=10&stats${query}`);
+    await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=0&frames=240&stats&ads=nofill${query}`);
     await page.waitForFunction(() => window.Module && Module.dropletDone === true, null, { timeout: 120000 });
     return logs;
   };
@@ -93,7 +94,7 @@ async function phoneChecks() {
   // Chromium's own notice that audio waits for a gesture is not the game's.
   const browserNotice = /AudioContext was not allowed to start/;
   const leaked = quiet.filter(l => !browserNotice.test(l.text) &&
-    (l.type === 'warning' || l.type === 'error' || /Count 1|Error !!!/.test(l.text)));
+    (l.type === 'warning' || l.type === 'error' || /Failed To get|Error !!!/.test(l.text)));
   for (const l of leaked) fail(`without verbose the console got ${l.type}: ${l.text}`);
   const safe = quiet.find(l => l.text.startsWith('screen '));
   // 780 x 1688 pixels; the safe area starts 68 px up and leaves 94 px at the top.
@@ -105,7 +106,7 @@ async function phoneChecks() {
   console.log(`browser test: phone screenshot ${phoneOut}`);
 
   const verbose = await run('&verbose=1');
-  if (!verbose.some(l => l.text === 'Count 1')) fail('with verbose=1 the console did not get the debug log');
+  if (!verbose.some(l => l.text === 'Failed To get Banner')) fail('with verbose=1 the console did not get the debug log');
   else console.log('browser test: with verbose=1 the debug log reaches the console');
   await context.close();
 }
