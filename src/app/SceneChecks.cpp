@@ -41,13 +41,6 @@ const GameObject* Tagged(const World& world, const Scene& scene, const std::stri
     return nullptr;
 }
 
-// "Track/Chunk 2/Hole" from the root down, for messages.
-std::string PathOf(const GameObject& o) {
-    std::string path = o.name;
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
-    return path;
-}
-
 bool HasTrigger(const GameObject& o) {
     for (const auto& c : o.components())
         if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->isTrigger) return true;
@@ -59,14 +52,14 @@ bool HasTrigger(const GameObject& o) {
 void CheckHazards(const World& world, const Scene& scene, const std::function<void(const std::string&)>& problem) {
     for (const PowerUpSpawningManager* spawner : Components<PowerUpSpawningManager>(world, scene))
         for (const std::string& p : spawner->Problems())
-            problem("PowerUpSpawningManager on '" + PathOf(spawner->gameObject()) + "': " + p);
+            problem("PowerUpSpawningManager on '" + spawner->gameObject().PathName() + "': " + p);
     for (const ExplosionScript* explosion : Components<ExplosionScript>(world, scene))
         if (explosion->minForce > explosion->maxForce)
-            problem("ExplosionScript on '" + PathOf(explosion->gameObject()) + "': minForce " +
+            problem("ExplosionScript on '" + explosion->gameObject().PathName() + "': minForce " +
                     Format::Plain(explosion->minForce) + " is above maxForce " + Format::Plain(explosion->maxForce));
     for (const HoleScript* hole : Components<HoleScript>(world, scene))
         if (!HasTrigger(hole->gameObject()))
-            problem("HoleScript on '" + PathOf(hole->gameObject()) +
+            problem("HoleScript on '" + hole->gameObject().PathName() +
                     "': no trigger collider on its object; the player cannot fall in");
 }
 

@@ -17,13 +17,6 @@ namespace {
 
 constexpr float DRAW_MAX = 2.0f;
 
-// "Segment/Group" from the root down, for messages.
-std::string PathOf(const GameObject& o) {
-    std::string path = o.name;
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
-    return path;
-}
-
 bool HasTrigger(const GameObject& o) {
     for (const auto& c : o.components())
         if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->isTrigger) return true;
@@ -61,7 +54,7 @@ void WaterBallSpawner::Awake() {
     for (Transform* child : transform().children()) balls.emplace_back(&child->gameObject());
     const int needed = maxBalls - 1;
     if (static_cast<int>(balls.size()) < needed) {
-        Log::Write("WaterBallSpawner on '" + PathOf(gameObject()) + "': " + std::to_string(balls.size()) +
+        Log::Write("WaterBallSpawner on '" + gameObject().PathName() + "': " + std::to_string(balls.size()) +
                    " balls, fewer than maxBalls - 1 = " + std::to_string(needed) + "; the missing ones are skipped");
     }
     HideGroup();
@@ -96,14 +89,14 @@ std::vector<std::string> WaterBallSpawner::ValidateWaterBallGroup(const GameObje
     std::vector<std::string> problems;
     const WaterBallSpawner* spawner = group.GetComponent<WaterBallSpawner>();
     if (!spawner) return problems;
-    const std::string where = "WaterBallSpawner on '" + PathOf(group) + "'";
+    const std::string where = "WaterBallSpawner on '" + group.PathName() + "'";
     const int children = group.transform().childCount();
     if (children < spawner->maxBalls - 1)
         problems.push_back(where + ": " + std::to_string(children) + " balls, fewer than maxBalls - 1 = " +
                            std::to_string(spawner->maxBalls - 1));
     for (const Transform* child : group.transform().children()) {
         const GameObject& ball = child->gameObject();
-        const std::string ballWhere = "water ball '" + PathOf(ball) + "'";
+        const std::string ballWhere = "water ball '" + ball.PathName() + "'";
         const WaterBallCollision* collision = ball.GetComponent<WaterBallCollision>();
         if (!collision)
             problems.push_back(ballWhere + ": no WaterBallCollision");

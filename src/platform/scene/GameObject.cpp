@@ -23,6 +23,12 @@ void GameObject::SetLayer(int value) {
     layerIndex = value;
 }
 
+std::string GameObject::PathName() const {
+    std::string path = name;
+    for (const Transform* t = tf.parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    return path;
+}
+
 void GameObject::SetActive(bool value) {
     if (active == value || destroyed) return;
     active = value;

@@ -31,6 +31,9 @@ public:
     const Transform& transform() const { return tf; }
     World& world() const { return *worldPtr; }
     Scene& scene() const { return *scenePtr; }
+    // Its name after its ancestors' from the root down ("Track/Chunk 2/Hole"),
+    // for messages.
+    std::string PathName() const;
 
     bool activeSelf() const { return active; }
     // Active and every ancestor active (and the object woken).
