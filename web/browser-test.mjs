@@ -3,15 +3,20 @@
 // for the lit sample scene to run its frames, takes a screenshot of the
 // canvas and checks it like the native screenshot. Then opens the menu on a
 // tall phone with a notch: the game keeps to the page's safe area, and its
-// debug log stays out of the console unless the address asks for it.
+// debug log stays out of the console unless the address asks for it. Last,
+// the game's own views, played with the mouse and checked by the native
+// screenshots' checks: the main menu, the level browser of a fresh install
+// with its locked buttons, level 1's revive panel and an interstitial.
 //
-//   node web/browser-test.mjs [PAGE_DIR] [--out FILE.png] [--phone-out FILE.png] [--frames N]
+//   node web/browser-test.mjs [PAGE_DIR] [--out FILE.png] [--phone-out FILE.png] [--views DIR] [--frames N]
 //
-// PAGE_DIR defaults to build/web/web (droplet.html, .js, .wasm, .data).
+// PAGE_DIR defaults to build/web/web (droplet.html, .js, .wasm, .data); the
+// views' screenshots go to DIR (default build/web) as browser-menu.png,
+// browser-level-browser.png, browser-revive.png, browser-interstitial.png.
 // Chromium: CHROMIUM (default /usr/bin/chromium). Exits 1 on a failure.
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
-import { readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -28,6 +33,7 @@ const option = (name, fallback) => {
 };
 const out = path.resolve(option('--out', path.join(root, 'build/web/browser-screenshot.png')));
 const phoneOut = path.resolve(option('--phone-out', path.join(root, 'build/web/browser-phone-screenshot.png')));
+const viewsDir = path.resolve(option('--views', path.join(root, 'build/web')));
 const frames = Number(option('--frames', '30'));
 const pageDir = path.resolve(argv[0] ?? path.join(root, 'build/web/web'));
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
@@ -62,6 +68,17 @@ function serve(folder) {
 function fail(message) {
   console.error(`browser test: FAIL: ${message}`);
   process.exitCode = 1;
+}
+
+// Runs one of the screenshot checks (a script under tests/) on a PNG and
+// prints what it measured; its failure is the test's.
+function check(script, args, what) {
+  try {
+    console.log(execFileSync(path.join(root, script), args, { encoding: 'utf8' }).trimEnd());
+  } catch (e) {
+    console.log(String(e.stdout ?? '').trimEnd());
+    fail(`${args.at(-1)} does not look like ${what}`);
+  }
 }
 
 // The menu on a 390 x 844 phone at density 2 whose notch and home bar take
@@ -109,6 +126,107 @@ async function phoneChecks() {
   if (!verbose.some(l => l.text === 'Failed To get Banner')) fail('with verbose=1 the console did not get the debug log');
   else console.log('browser test: with verbose=1 the debug log reaches the console');
   await context.close();
+}
+
+// The game's views at the native window's 540 x 960 and density 1, so the
+// native checks' regions apply. Each page is a fresh install (a new context:
+// nothing saved), and the player's input is the mouse on the canvas.
+async function openGame(query) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  // The game vibrates once at every death that ends a run.
+  await context.addInitScript(() => {
+    window.dropletVibrations = 0;
+    navigator.vibrate = () => {
+      window.dropletVibrations += 1;
+      return true;
+    };
+  });
+  const page = await context.newPage();
+  const logs = [];
+  page.on('console', m => logs.push(m.text()));
+  page.on('pageerror', e => fail(`pageerror: ${e.message}`));
+  page.opened = Date.now();
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?${query}`);
+  await page.waitForFunction(() => window.Module && Module.dropletFrame >= 2, null, { timeout: 60000 });
+  return { context, page, logs };
+}
+
+// Lets about `seconds` of game time pass: at least that long, and at least
+// one frame for each 0.1 s of it (the longest step a frame takes).
+async function play(page, seconds) {
+  const from = await page.evaluate(() => Module.dropletFrame);
+  await page.waitForTimeout(seconds * 1000);
+  await page.waitForFunction(n => Module.dropletFrame >= n, from + Math.ceil(seconds / 0.1), { timeout: 60000 });
+}
+
+// Waits for `count` console lines that read `text` (the debug log, verbose=1).
+async function logged(logs, text, count, what) {
+  const deadline = Date.now() + 60000;
+  while (logs.filter(l => l === text).length < count) {
+    if (Date.now() > deadline) throw new Error(`no "${text}" in the console: ${what} did not come`);
+    await new Promise(resolve => setTimeout(resolve, 50));
+  }
+}
+
+// A mouse tap on a point of the interface's 1080 x 1920 reference layout,
+// from its top left (scaled to fit the canvas, about its centre), held for
+// two frames.
+async function tap(page, x, y) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  const scale = Math.min(box.width / 1080, box.height / 1920);
+  await page.mouse.move(box.x + box.width / 2 + (x - 540) * scale, box.y + box.height / 2 + (y - 960) * scale);
+  await page.mouse.down();
+  const from = await page.evaluate(() => Module.dropletFrame);
+  await page.waitForFunction(n => Module.dropletFrame >= n, from + 2);
+  await page.mouse.up();
+}
+
+async function shoot(page, name) {
+  const file = path.join(viewsDir, name);
+  await writeFile(file, await (await page.$('#canvas')).screenshot({ type: 'png' }));
+  const frame = await page.evaluate(() => Module.dropletFrame);
+  console.log(`browser test: screenshot ${file} (frame ${frame}, ${((Date.now() - page.opened) / 1000).toFixed(1)} s after the page opened)`);
+  return file;
+}
+
+async function gameViews() {
+  await mkdir(viewsDir, { recursive: true });
+  // The main menu once its items have come in.
+  let game = await openGame('scene=0&frames=60&ads=nofill');
+  await game.page.waitForFunction(() => Module.dropletDone === true, null, { timeout: 120000 });
+  check('tests/menu/check-menu-screenshot', ['menu', await shoot(game.page, 'browser-menu.png')], 'the main menu');
+  await game.context.close();
+
+  // PLAY, and the level browser slides in: level 1 open, the rest locked.
+  game = await openGame('scene=0&ads=nofill');
+  await tap(game.page, 540, 1260);
+  await play(game.page, 1.5);
+  check('tests/menu/check-menu-screenshot', ['browser', await shoot(game.page, 'browser-level-browser.png')],
+        'the level browser');
+  await game.context.close();
+
+  // Level 1 with the house network filling: each run into the clay wall is
+  // offered a revive (the revive panel, its NO THANKS 420 below the centre),
+  // then the death panel (RETRY 170 below it); the third run-ending death
+  // puts up the interstitial, whose close button comes after 3 s.
+  game = await openGame('scene=1&ads=fill&verbose=1');
+  const { page, logs } = game;
+  for (let death = 1; death <= 3; ++death) {
+    await logged(logs, 'revive', death, `revive offer ${death}`);
+    await play(page, death === 1 ? 1.5 : 0.5);
+    if (death === 1) check('tests/run/check-revive-screenshot', [await shoot(page, 'browser-revive.png')], 'the revive panel');
+    await tap(page, 540, 1380);
+    await page.waitForFunction(n => window.dropletVibrations >= n, death, { timeout: 60000 });
+    if (death < 3) {
+      await play(page, 1);
+      await tap(page, 540, 1130);
+    }
+  }
+  await logged(logs, 'PLay Video', 1, 'the interstitial');
+  await play(page, 3.5);
+  check('tests/platform/app/check-interstitial-screenshot', [await shoot(page, 'browser-interstitial.png')],
+        'an interstitial');
+  await game.context.close();
 }
 
 const server = await serve(pageDir);
@@ -162,14 +280,10 @@ try {
   const canvas = await page.$('#canvas');
   await writeFile(out, await canvas.screenshot({ type: 'png' }));
   console.log(`browser test: screenshot ${out}`);
-  try {
-    console.log(execFileSync(path.join(root, 'tests/platform/render/check-screenshot'), [out], { encoding: 'utf8' }).trimEnd());
-  } catch (e) {
-    console.log(String(e.stdout ?? '').trimEnd());
-    fail('the screenshot does not look like the lit sample scene');
-  }
+  check('tests/platform/render/check-screenshot', [out], 'the lit sample scene');
 
   await phoneChecks();
+  await gameViews();
 } catch (e) {
   fail(e.message);
 } finally {

@@ -45,6 +45,16 @@ expect() {  # name region... hueMin hueMax satMin valueMin
   [ "$ok" = ok ] || status=1
 }
 
+# Hue, saturation and value each within bounds.
+expect_within() {  # name x0 y0 x1 y1 hueMin hueMax satMin satMax valueMin valueMax
+  read -r r g b < <(mean "$2" "$3" "$4" "$5")
+  read -r h s v < <(hsv "$r" "$g" "$b")
+  local ok=$(awk -v h="$h" -v s="$s" -v v="$v" -v a="$6" -v z="$7" -v sl="$8" -v sh="$9" -v vl="${10}" -v vh="${11}" \
+    'BEGIN { print (h >= a && h <= z && s >= sl && s <= sh && v >= vl && v <= vh) ? "ok" : "FAIL" }')
+  echo "$1: mean rgb ($r, $g, $b), hue $h, saturation $s, value $v; expected hue $6..$7, saturation $8..$9, value ${10}..${11}: $ok"
+  [ "$ok" = ok ] || status=1
+}
+
 # The grey-level spread of a region: text and edges make it large.
 expect_detail() {  # name x0 y0 x1 y1 minSpread
   local name=$1
