@@ -79,7 +79,7 @@ void AdManager::Start() {
     RequestVideoAd();
     rewardBasedVideoAd = &RewardBasedVideoAd::Instance();
     RequestRewardedVideoAD();
-    RequestBannerAD();
+    if (!bannerDismissed) RequestBannerAD();
 }
 
 void AdManager::Update() { Drain(); }
@@ -108,6 +108,7 @@ int AdManager::PixelsToBannerSize(int size) {
 int AdManager::BannerSizeToPixels(int size) { return size * DensityFactor(); }
 
 void AdManager::RequestBannerAD() {
+    bannerDismissed = false;
     if (bannerView) bannerView->Destroy();
     bannerView.reset();
 
@@ -145,6 +146,7 @@ void AdManager::HideBanner() {
 }
 
 void AdManager::DestroyBannerAD() {
+    bannerDismissed = true;
     if (!bannerView) return;
     bannerView->Destroy();
     bannerView.reset();

@@ -46,6 +46,10 @@ public:
 
 private:
     std::string bannerADID;  // ad-unit identifiers, from the settings
+    // Set by DestroyBannerAD, cleared by a request: a level that wakes with
+    // the services (a run started at a level) drops the banner before the
+    // start would make the first one.
+    bool bannerDismissed = false;
     std::shared_ptr<InterstitialAd> videoInterstitialAd;
     std::string videoID;
     RewardBasedVideoAd* rewardBasedVideoAd = nullptr;  // the shared object, taken at start

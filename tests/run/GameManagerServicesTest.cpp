@@ -78,6 +78,23 @@ TEST_F(GameManagerServicesTest, TheLevelsSetUpDestroysTheMenusBanner) {
     EXPECT_TRUE(AdScreen::Main().VisibleBanners().empty());
 }
 
+// Started straight into a level (`--scene 1`): the services and the level
+// wake in the same frame, and the level's set-up, which runs before the ad
+// manager's start, has already said it wants no banner.
+TEST_F(GameManagerServicesTest, ALevelThatWakesWithTheServicesGetsNoBanner) {
+    services.UseAds(AdFill::Fill, 0.5f);
+    services.MakeServices(world());
+    ads = AdManager::instance.Get();
+    ASSERT_NE(ads, nullptr);
+    NewRun();
+    TestServices::Seconds(world(), 1.0f);
+    EXPECT_EQ(ads->bannerView, nullptr);
+    EXPECT_TRUE(AdScreen::Main().VisibleBanners().empty());
+    ads->RequestBannerAD();  // the menu's request still brings one
+    TestServices::Seconds(world(), 1.0f);
+    EXPECT_EQ(AdScreen::Main().VisibleBanners().size(), 1u);
+}
+
 TEST_F(GameManagerServicesTest, TheAudioSwitchesMuteTheLevelAtItsSetUp) {
     struct Case {
         bool music, sound;
