@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "app/registration/RegisterComponents.h"
 #include "content/GameAudio.h"
 #include "content/RenderContent.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Log.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/World.h"
 #include "player/PlayerMotor.h"
@@ -22,9 +22,6 @@ constexpr int HAZARD_LEVEL = 2;
 constexpr int PLAYER_LAYER = 8;
 constexpr int HAZARD_LAYERS[] = {9, 10};
 constexpr const char* GENERATED_LEVEL = "scenes/sample_generator.json";
-// How high the player steps up in the generated level, so that it runs on
-// onto raised lanes (whose faces it passes through like the hazards).
-constexpr float CLIMBING_STEP = 1.2f;
 
 // What the app does once before its first scene: types, meshes and
 // textures, sounds.
@@ -34,26 +31,26 @@ void PrepareGame() {
     SynthesiseGameAudio();
 }
 
-// A fresh world running a level (of the build list, or a scene file), its
-// first frame done. The player passes through the hazards so that the run
-// lasts until its countdown ends.
-std::unique_ptr<World> StartLevel(int level = LEVEL, const char* file = nullptr) {
+// A fresh world running a level, its first frame done. The player passes
+// through the hazards so that the run lasts until its countdown ends.
+std::unique_ptr<World> StartLevel(int level = LEVEL) {
     auto world = std::make_unique<World>(1);
     AttachEngineSystems(*world);
-    if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS)) return nullptr;
-    if (!(file ? world->scenes.LoadSceneFileNow(file) : world->scenes.LoadSceneNow(level))) return nullptr;
+    if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS) || !world->scenes.LoadSceneNow(level)) return nullptr;
     for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, true);
     world->Step(DT);
     return world;
 }
 
-// The generated level, its player stepping up onto raised lanes.
+// A fresh world running the generated level, its first frame done. The
+// hazards are solid: the autoplay steers round them and jumps onto the
+// raised lanes, whose faces would stop a player that passed through them.
 std::unique_ptr<World> StartGeneratedLevel() {
-    std::unique_ptr<World> world = StartLevel(LEVEL, GENERATED_LEVEL);
-    const PlayerMotor* motor = world ? PlayerMotor::Instance.Get() : nullptr;
-    CharacterController* controller = motor ? motor->contrller.Get() : nullptr;
-    if (!controller) return nullptr;
-    controller->stepOffset = CLIMBING_STEP;
+    auto world = std::make_unique<World>(1);
+    AttachEngineSystems(*world);
+    if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS) || !world->scenes.LoadSceneFileNow(GENERATED_LEVEL))
+        return nullptr;
+    world->Step(DT);
     return world;
 }
 
@@ -125,7 +122,7 @@ BENCHMARK(BM_HazardLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)-
 
 // The same on the generated track: the segment generator laying segments
 // ahead of the camera and hiding the oldest, with their pieces and water
-// balls, as the player runs through them.
+// balls, as the autoplay (outside the timing) runs the player along them.
 void BM_GeneratedLevelFrame(benchmark::State& state) {
     PrepareGame();
     LogCapture quiet;
@@ -134,18 +131,22 @@ void BM_GeneratedLevelFrame(benchmark::State& state) {
         state.SkipWithError("the generated level did not load");
         return;
     }
+    auto player = std::make_unique<Autoplay>();
     for (auto _ : state) {
+        state.PauseTiming();
+        player->BeforeFrame(*world);
+        state.ResumeTiming();
         world->Step(DT);
         const GameManager* gm = GameManager::Instance.Get();
         if (!gm || gm->IsDead) {
             state.PauseTiming();
             world.reset();
             world = StartGeneratedLevel();
+            player = std::make_unique<Autoplay>();
             state.ResumeTiming();
             if (!world) break;
         }
     }
-    for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, false);
 }
 BENCHMARK(BM_GeneratedLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
