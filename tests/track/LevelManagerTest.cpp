@@ -172,7 +172,6 @@ TEST_F(LevelManagerTest, ThePoolInvariantHoldsOverManyStepsWithOneStepAndOneHide
 }
 
 TEST_F(LevelManagerTest, RunsOfOrdinarySegmentsAreFourToSixLong) {
-    AddFlatSet();
     std::set<int> lengths;
     for (uint32_t seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(seed);
@@ -329,8 +328,9 @@ TEST_F(LevelManagerTest, GetPieceReusesAFreeCopyOfTheSameKindAndLookAndReturnsIt
         int look;
         Piece* expected;  // null: a new copy
     };
+    // While first is free: another look or kind is not it.
     const Case cases[] = {
-        {PieceType::clayWall, 0, first}, {PieceType::clayWall, 1, nullptr}, {PieceType::fireBall, 0, nullptr}};
+        {PieceType::clayWall, 1, nullptr}, {PieceType::fireBall, 0, nullptr}, {PieceType::clayWall, 0, first}};
     for (const Case& c : cases) {
         const size_t before = generator->pieces.size();
         Piece* got = generator->getPiece(c.kind, c.look);
