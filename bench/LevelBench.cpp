@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "app/registration/RegisterComponents.h"
 #include "content/GameAudio.h"
 #include "content/RenderContent.h"
@@ -20,6 +21,7 @@ constexpr int LEVEL = 1;
 constexpr int HAZARD_LEVEL = 2;
 constexpr int PLAYER_LAYER = 8;
 constexpr int HAZARD_LAYERS[] = {9, 10};
+constexpr const char* GENERATED_LEVEL = "scenes/sample_generator.json";
 
 // What the app does once before its first scene: types, meshes and
 // textures, sounds.
@@ -36,6 +38,18 @@ std::unique_ptr<World> StartLevel(int level = LEVEL) {
     AttachEngineSystems(*world);
     if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS) || !world->scenes.LoadSceneNow(level)) return nullptr;
     for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, true);
+    world->Step(DT);
+    return world;
+}
+
+// A fresh world running the generated level, its first frame done. The
+// hazards are solid: the autoplay steers round them and jumps onto the
+// raised lanes, whose faces would stop a player that passed through them.
+std::unique_ptr<World> StartGeneratedLevel() {
+    auto world = std::make_unique<World>(1);
+    AttachEngineSystems(*world);
+    if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS) || !world->scenes.LoadSceneFileNow(GENERATED_LEVEL))
+        return nullptr;
     world->Step(DT);
     return world;
 }
@@ -105,6 +119,36 @@ void BM_HazardLevelFrame(benchmark::State& state) {
     for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, false);
 }
 BENCHMARK(BM_HazardLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same on the generated track: the segment generator laying segments
+// ahead of the camera and hiding the oldest, with their pieces and water
+// balls, as the autoplay (outside the timing) runs the player along them.
+void BM_GeneratedLevelFrame(benchmark::State& state) {
+    PrepareGame();
+    LogCapture quiet;
+    std::unique_ptr<World> world = StartGeneratedLevel();
+    if (!world) {
+        state.SkipWithError("the generated level did not load");
+        return;
+    }
+    auto player = std::make_unique<Autoplay>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        player->BeforeFrame(*world);
+        state.ResumeTiming();
+        world->Step(DT);
+        const GameManager* gm = GameManager::Instance.Get();
+        if (!gm || gm->IsDead) {
+            state.PauseTiming();
+            world.reset();
+            world = StartGeneratedLevel();
+            player = std::make_unique<Autoplay>();
+            state.ResumeTiming();
+            if (!world) break;
+        }
+    }
+}
+BENCHMARK(BM_GeneratedLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Loading level 1 into a fresh world: reading and parsing the file and its
 // prefabs, building the objects and waking them.

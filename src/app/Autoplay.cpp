@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -19,6 +20,16 @@ namespace droplet {
 namespace {
 
 constexpr float NONE = 1e9f;
+// The layer of the track's surfaces (roads, raised lanes, ramps).
+constexpr int GROUND_LAYER = 11;
+// How high above its feet the player steps up without jumping (its
+// controller's stepOffset).
+constexpr float STEP_UP = 0.3f;
+// Where the surface under a lane is read: from this high down, this far.
+constexpr float SURFACE_RAY_TOP = 20.0f;
+constexpr float SURFACE_RAY_LENGTH = 40.0f;
+// How far ahead (in z) a lane's surface is read before changing into it.
+constexpr float SURFACE_LOOK = 1.5f;
 
 // The lane (0..2) an x position is in.
 int LaneOf(float x) {
@@ -31,8 +42,32 @@ bool SideToSide(const GameObject& o) {
     return o.GetComponentInParent<LeftAndRight>() || o.GetComponentInParent<LeftAndRightFireBall>();
 }
 
+// Height of the track's surface at (x, z); very low where there is none.
+float SurfaceAt(World& world, float x, float z) {
+    auto hit = Physics::Raycast(world, Vec3(x, SURFACE_RAY_TOP, z), Vec3(0.0f, -1.0f, 0.0f), SURFACE_RAY_LENGTH,
+                                1u << GROUND_LAYER);
+    return hit ? hit->point.y : -NONE;
+}
+
+// Whether the player can run into lane l from where it is without a jump:
+// the lane's surface next to it is not higher than it steps up.
+bool CanStepInto(World& world, const GameObject& player, int lane) {
+    const Vec3 p = player.transform().position();
+    const float x = static_cast<float>(lane - 1) * PlayerMotor::LANE_DISTANCE;
+    for (float dz : {0.0f, SURFACE_LOOK})
+        if (SurfaceAt(world, x, p.z + dz) > p.y + STEP_UP) return false;
+    return true;
+}
+
+// The top of an object's collider, or its position where it has none.
+float TopOf(const GameObject& o) {
+    const Collider* c = o.GetComponent<Collider>();
+    return c ? c->bounds().max.y : o.transform().position().y;
+}
+
 // What lies ahead of the player within LOOK_AHEAD, per lane: the nearest
-// hazard (distance in z) and the water balls.
+// hazard (distance in z) and the water balls. A hazard whose top is below
+// the player's feet (the face of a raised lane it already runs on) is none.
 struct Ahead {
     std::array<float, 3> hazard{NONE, NONE, NONE};
     std::array<float, 3> balls{0, 0, 0};
@@ -45,6 +80,7 @@ Ahead Look(World& world, const GameObject& player) {
         const Vec3 p = o.transform().position();
         const float d = p.z - z;
         if (!o.activeInHierarchy() || d <= -1.0f || d >= Autoplay::LOOK_AHEAD) return;
+        if (!o.GetComponent<HoleScript>() && TopOf(o) <= player.transform().position().y) return;
         // Something the player's layer passes through (a shield) is no danger.
         if (Physics::GetIgnoreLayerCollision(player.layer(), o.layer())) return;
         for (int lane = 0; lane < 3; ++lane)
@@ -83,7 +119,8 @@ void Autoplay::BeforeFrame(World& world) {
     // A lane is safe when its nearest hazard is further than the player
     // runs in about a second; among the lanes next door (or this one) take
     // the safest, then the one with more balls. Passing into a lane needs
-    // a little room in it.
+    // a little room in it, and a surface no higher than a step (a raised
+    // lane next door is reached by jumping onto its front in its own lane).
     const float danger = motor->speed * 0.9f + 1.5f;
     auto value = [&](int l) {
         auto i = static_cast<size_t>(l);
@@ -92,7 +129,9 @@ void Autoplay::BeforeFrame(World& world) {
     };
     int best = lane;
     for (int l = lane - 1; l <= lane + 1; l += 2)
-        if (l >= 0 && l <= 2 && ahead.hazard[static_cast<size_t>(l)] > 1.5f && value(l) > value(best)) best = l;
+        if (l >= 0 && l <= 2 && ahead.hazard[static_cast<size_t>(l)] > 1.5f && value(l) > value(best) &&
+            CanStepInto(world, *player, l))
+            best = l;
     if (cooldown > 0) --cooldown;
     if (best != lane && cooldown == 0) {
         Press(best > lane ? KeyCode::RightArrow : KeyCode::LeftArrow);

@@ -13,7 +13,10 @@ class World;
 // steer around: walls, fire and holes in its lane, and the side-to-side
 // movers, which may be in any lane by the time it gets there. What the
 // player passes through (a shield) or smashes (the super power) is no
-// hazard. It plays through the arrow keys (the desktop swipes).
+// hazard, and neither is the face of a raised lane it already runs on. It
+// jumps onto a raised lane ahead (its face is an obstacle) and never steers
+// into a lane next door that stands higher than a step. It plays through the
+// arrow keys (the desktop swipes).
 class Autoplay {
 public:
     static constexpr float LOOK_AHEAD = 14.0f;  // units of track it considers

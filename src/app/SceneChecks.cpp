@@ -19,6 +19,7 @@
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "track/HoleScript.h"
+#include "track/LevelManager.h"
 #include "track/PowerUpSpawningManager.h"
 #include "track/SceneGroundManager.h"
 #include "track/WaterBallSpawner.h"
@@ -61,6 +62,19 @@ void CheckHazards(const World& world, const Scene& scene, const std::function<vo
         if (!HasTrigger(hole->gameObject()))
             problem("HoleScript on '" + hole->gameObject().PathName() +
                     "': no trigger collider on its object; the player cannot fall in");
+}
+
+// Segment generators: data that stops them, piece templates whose copies
+// are never reused and, in a level, spawn-point markers left showing.
+void CheckGenerators(const World& world, const Scene& scene, bool level,
+                     const std::function<void(const std::string&)>& problem) {
+    for (const LevelManager* generator : Components<LevelManager>(world, scene)) {
+        const std::string who = "LevelManager on '" + generator->gameObject().PathName() + "': ";
+        for (const std::string& p : generator->Problems()) problem(who + p);
+        for (const std::string& p : generator->PoolLeaks()) problem(who + p);
+        if (level && generator->SHOW_COLLIDER)
+            problem(who + "SHOW_COLLIDER is on, so the spawn points' markers show in the level; set it to false");
+    }
 }
 
 // A main menu: every section has level buttons, each level button loads a
@@ -138,6 +152,7 @@ void SceneChecks::Check(const World& world, const Scene& scene, const std::strin
             }
     }
     CheckHazards(world, scene, problem);
+    CheckGenerators(world, scene, !managers.empty(), problem);
     // The services object of the app holds the game's one of each; a scene's
     // own would destroy its object as the scene loads.
     auto second = [&](const std::string& type, const GameObject& holder) {

@@ -15,7 +15,10 @@ class Scene;
 // manager's table, and water-ball groups with enough balls; in any scene,
 // power-up spawners with templates, a player and a spawn interval above 0,
 // explosions whose minForce is not above maxForce, and holes with a trigger
-// volume on their own object (templates included); a main menu needs level
+// volume on their own object (templates included), segment generators with
+// templates of each kind, segment lengths above 0, spawn points of a kind
+// that has piece templates and piece templates that their pool can reuse
+// (and, in a level, SHOW_COLLIDER off); a main menu needs level
 // buttons in every section, each loading a scene of the build list, and
 // social links (settings.json) that open. No scene holds an AdManager or a
 // PlayerProgressManager: the app's services object has the game's one.

@@ -29,6 +29,24 @@ std::string Level(const std::string& playerTag = "Player", const std::string& gr
            "]}";
 }
 
+// A segment generator (its fields as given) beside one ordinary template
+// ("Plain", with the given Segment fields and spawn points), one transition
+// ("Bend") and one clay-wall piece ("Wall", with the given Piece fields),
+// each an inactive object of the scene.
+const char* const GOOD_LISTS =
+    R"("SHOW_COLLIDER": false, "clayWall": ["wall"], "availableSegments": ["plain"], "availableTransition": ["bend"])";
+const char* const WALL_POINT = R"({"name": "Wall point", "components": [{"type": "PieceSpawner", "pieceType": "clayWall"}]})";
+
+std::string Generator(const std::string& fields = GOOD_LISTS, const std::string& segment = R"("length": 10)",
+                      const std::string& point = WALL_POINT,
+                      const std::string& piece = R"("pieceType": "clayWall", "visualIndex": 0)") {
+    return R"(, {"name": "Gen", "components": [{"type": "LevelManager", )" + fields + R"(}]},
+        {"id": "plain", "name": "Plain", "active": false, "components": [{"type": "Segment", )" + segment +
+           R"(}], "children": [)" + point + R"(]},
+        {"id": "bend", "name": "Bend", "active": false, "components": [{"type": "Segment", "transition": true, "length": 5}]},
+        {"id": "wall", "name": "Wall", "active": false, "components": [{"type": "Piece", )" + piece + "}]}";
+}
+
 struct CheckCase {
     std::string name;
     std::string scene;
@@ -112,6 +130,34 @@ INSTANTIATE_TEST_SUITE_P(
                   Level("Player", "ground", 5, "",
                         R"(, {"name": "Hole", "components": [{"type": "SphereCollider", "isTrigger": true}, {"type": "HoleScript"}]})"),
                   ""},
+        CheckCase{"GoodGenerator", Level("Player", "ground", 5, "", Generator()), ""},
+        CheckCase{"GeneratorWithoutOrdinaryTemplates",
+                  Level("Player", "ground", 5, "",
+                        Generator(R"("SHOW_COLLIDER": false, "clayWall": ["wall"], "availableTransition": ["bend"])")),
+                  "LevelManager on 'Gen': availableSegments is empty"},
+        CheckCase{"GeneratorWithoutTransitions",
+                  Level("Player", "ground", 5, "",
+                        Generator(R"("SHOW_COLLIDER": false, "clayWall": ["wall"], "availableSegments": ["plain"])")),
+                  "LevelManager on 'Gen': availableTransition is empty"},
+        CheckCase{"SpawnPointOfKindNone",
+                  Level("Player", "ground", 5, "",
+                        Generator(GOOD_LISTS, R"("length": 10)", R"({"name": "Odd point", "components": [{"type": "PieceSpawner"}]})")),
+                  "LevelManager on 'Gen': availableSegments 0 ('Plain'), spawn point 'Odd point': its pieceType is none"},
+        CheckCase{"SpawnPointWithoutPieces",
+                  Level("Player", "ground", 5, "",
+                        Generator(R"("SHOW_COLLIDER": false, "availableSegments": ["plain"], "availableTransition": ["bend"])")),
+                  "spawn point 'Wall point': takes clayWall, but the clayWall list is empty"},
+        CheckCase{"SegmentOfLengthZero",
+                  Level("Player", "ground", 5, "", Generator(GOOD_LISTS, R"("length": 0)")),
+                  "LevelManager on 'Gen': availableSegments 0 ('Plain'): length is 0; it must be above 0"},
+        CheckCase{"SpawnPointMarkersShowing",
+                  Level("Player", "ground", 5, "",
+                        Generator(R"("clayWall": ["wall"], "availableSegments": ["plain"], "availableTransition": ["bend"])")),
+                  "LevelManager on 'Gen': SHOW_COLLIDER is on"},
+        CheckCase{"PieceOutOfItsPlace",
+                  Level("Player", "ground", 5, "",
+                        Generator(GOOD_LISTS, R"("length": 10)", WALL_POINT, R"("pieceType": "clayWall", "visualIndex": 2)")),
+                  "LevelManager on 'Gen': clayWall 0 ('Wall') has pieceType clayWall and visualIndex 2"},
         CheckCase{"SecondAdManager",
                   Level("Player", "ground", 5, "button",
                         R"(, {"name": "Ad Copy", "components": [{"type": "AdManager"}]})"),

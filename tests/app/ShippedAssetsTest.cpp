@@ -127,6 +127,20 @@ TEST_F(ShippedDrawCallsTest, TheSecondLevelStaysWithinTheDrawCallBudget) {
     EXPECT_FALSE(log().Contains("not Found"));
 }
 
+// The generated track: fifteen segments with their pieces and water balls.
+TEST_F(ShippedDrawCallsTest, TheGeneratedTrackStaysWithinTheDrawCallBudget) {
+    ASSERT_TRUE(LoadSceneFile("scenes/sample_generator.json"));
+    StepSeconds(3.0f);
+    const FrameStats& peak = renderer.peakFrame();
+    EXPECT_GT(peak.objects, 200);
+    EXPECT_LE(peak.drawCalls, 150);
+    EXPECT_LT(peak.meshBatches * 5, peak.objects) << "the segments' lanes and pieces share meshes and materials";
+    EXPECT_FALSE(log().Contains("no mesh named"));
+    EXPECT_FALSE(log().Contains("no texture named"));
+    EXPECT_FALSE(log().Contains("not Found"));
+    EXPECT_FALSE(log().Contains("LevelManager")) << "the generator had something to say";
+}
+
 // ---------------------------------------------------------------- level 1's draws
 
 // Level 1 loaded with a seed. Its later water-ball rows draw whether and how

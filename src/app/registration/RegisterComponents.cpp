@@ -30,8 +30,12 @@
 #include "track/HoleScript.h"
 #include "track/LeftAndRight.h"
 #include "track/LeftAndRightFireBall.h"
+#include "track/LevelManager.h"
+#include "track/Piece.h"
+#include "track/PieceSpawner.h"
 #include "track/PowerUpSpawningManager.h"
 #include "track/SceneGroundManager.h"
+#include "track/Segment.h"
 #include "track/ShieldScript.h"
 #include "track/SuperPowerCollectable.h"
 #include "track/WaterBallCollision.h"
@@ -69,6 +73,11 @@ void RegisterGameTypes() {
     RegisterType<PowerUpSpawningManager>("PowerUpSpawningManager");
     RegisterType<ShieldScript>("ShieldScript");
     RegisterType<SuperPowerCollectable>("SuperPowerCollectable");
+    RegisterEnum<PieceType>();
+    RegisterType<Piece>("Piece");
+    RegisterType<PieceSpawner>("PieceSpawner");
+    RegisterType<Segment>("Segment");
+    RegisterType<LevelManager>("LevelManager");
 
     // Level run.
     RegisterType<Timer>("Timer");

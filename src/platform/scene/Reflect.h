@@ -225,7 +225,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 // Resolves a reference value (an id string, or {"prefab": path} for a
-// template object) to an object or component; reports what is wrong.
+// template object, whose component a component reference takes) to an
+// object or component; reports what is wrong.
 Object* ResolveReference(const Json& j, LoadContext& ctx, bool allowTemplate);
 std::string ReferenceName(const Object* o);
 
@@ -234,7 +235,7 @@ struct Codec<Ref<T>> {
     static void Read(Ref<T>& v, const Json& j, LoadContext& ctx) {
         v.Reset();
         if (j.is_null()) return;
-        Object* o = ResolveReference(j, ctx, std::is_same_v<T, GameObject>);
+        Object* o = ResolveReference(j, ctx, true);
         if (!o) return;
         if constexpr (std::is_same_v<T, GameObject>) {
             if (auto* g = dynamic_cast<GameObject*>(o))

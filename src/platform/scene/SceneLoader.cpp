@@ -272,15 +272,7 @@ private:
         GameObject* o = world.CreateInScene(scene, "GameObject", parent);
         ApplyObjectKeys(*o, j, ctx);
         if (j.contains("id")) Register(scope, j["id"], o, ctx);
-        if (j.contains("components")) {
-            LoadContext::Scope s(ctx, "components");
-            const Json& comps = j["components"];
-            if (!comps.is_array()) ctx.Error("expected an array of components");
-            for (size_t i = 0; comps.is_array() && i < comps.size() && !full; ++i) {
-                LoadContext::Scope c(ctx, std::to_string(i));
-                BuildComponent(*o, comps[i], ctx, scope);
-            }
-        }
+        if (j.contains("components")) BuildComponents(*o, j["components"], ctx, scope);
         if (j.contains("children")) {
             LoadContext::Scope s(ctx, "children");
             const Json& kids = j["children"];
@@ -291,6 +283,15 @@ private:
             }
         }
         return o;
+    }
+
+    void BuildComponents(GameObject& o, const Json& comps, LoadContext& ctx, IdScope& scope) {
+        LoadContext::Scope s(ctx, "components");
+        if (!comps.is_array()) ctx.Error("expected an array of components");
+        for (size_t i = 0; comps.is_array() && i < comps.size() && !full; ++i) {
+            LoadContext::Scope c(ctx, std::to_string(i));
+            BuildComponent(o, comps[i], ctx, scope);
+        }
     }
 
     void BuildComponent(GameObject& o, const Json& j, LoadContext& ctx, IdScope& scope) {
@@ -320,7 +321,8 @@ private:
 
     GameObject* BuildInstance(const Json& j, Transform* parent, LoadContext& ctx, IdScope& scope, int depth) {
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!IsOneOf(it.key(), {"prefab", "id", "name", "tag", "layer", "active", "transform", "overrides"})) {
+            if (!IsOneOf(it.key(),
+                         {"prefab", "id", "name", "tag", "layer", "active", "transform", "overrides", "components"})) {
                 LoadContext::Scope s(ctx, it.key());
                 ctx.Error("unknown key " + Quoted(it.key()) + " in a prefab instance");
             }
@@ -353,6 +355,9 @@ private:
                 ExportIds(scope, j["id"].get<std::string>(), local, ctx);
         }
         if (j.contains("overrides")) ApplyOverrides(*root, j["overrides"], ctx, local, scope);
+        // Components added to the instance's root, after the prefab's own;
+        // their references are the file's that holds the instance.
+        if (j.contains("components")) BuildComponents(*root, j["components"], ctx, scope);
         return root;
     }
 

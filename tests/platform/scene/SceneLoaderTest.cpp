@@ -260,8 +260,9 @@ const BrokenCase BROKEN[] = {
      "scene.json: /objects/0/prefab: cannot read the prefab 'missing.json'"},
     {"prefab path that is not a string", "{\"objects\": [{\"prefab\": 7}]}",
      "scene.json: /objects/0/prefab: expected the prefab's asset path"},
-    {"components on a prefab instance", "{\"objects\": [{\"prefab\": \"ball.json\", \"components\": []}]}",
-     "scene.json: /objects/0/components: unknown key 'components' in a prefab instance"},
+    {"added components of a prefab instance that are not an array",
+     "{\"objects\": [{\"prefab\": \"ball.json\", \"components\": {}}]}",
+     "scene.json: /objects/0/components: expected an array of components"},
     {"override of a child the prefab lacks",
      "{\"objects\": [{\"prefab\": \"ball.json\", \"overrides\": [{\"path\": \"Nope\", \"name\": \"X\"}]}]}",
      "scene.json: /objects/0/overrides/0/path: the prefab has no child 'Nope'"},
@@ -826,6 +827,37 @@ const char* REACHING_SCENE = R"({
 // instance/id, and any reference may name the first component of a type in
 // the scene ({"type": name}), so a prefab's own parts can be wired to the
 // scene around it without naming it.
+const char* ADDED_SCENE = R"({
+  "objects": [
+    {
+      "prefab": "ball.json", "name": "Spun ball",
+      "components": [{ "type": "TestSpinner", "degreesPerSecond": 45 }, { "type": "TestLoaderProbe", "other": "pointer" }]
+    },
+    { "id": "pointer", "name": "Pointer", "components": [{ "type": "TestLoaderProbe", "spinner": { "prefab": "spinner.json" } }] }
+  ]
+})";
+
+// An instance's own components come after the prefab's root components and
+// reach the ids of the file that holds it; a component reference may name a
+// prefab, whose template's component it takes.
+TEST_F(SceneLoaderTest, AnInstanceAddsComponentsAndAComponentReferenceTakesATemplate) {
+    LoadAndActivate(ADDED_SCENE);
+    GameObject* ball = world().Find("Spun ball");
+    ASSERT_NE(ball, nullptr);
+    ASSERT_EQ(ball->components().size(), 3u);
+    EXPECT_NE(dynamic_cast<TestMover*>(ball->components()[0].get()), nullptr);
+    ASSERT_NE(ball->GetComponent<TestSpinner>(), nullptr);
+    EXPECT_FLOAT_EQ(ball->GetComponent<TestSpinner>()->degreesPerSecond, 45.0f);
+    EXPECT_EQ(ball->GetComponent<TestLoaderProbe>()->other.Get(), world().Find("Pointer"));
+    EXPECT_NE(Child(ball, "Shine"), nullptr) << "the prefab's children are there too";
+
+    const TestSpinner* fromTemplate = world().Find("Pointer")->GetComponent<TestLoaderProbe>()->spinner.Get();
+    ASSERT_NE(fromTemplate, nullptr);
+    EXPECT_FLOAT_EQ(fromTemplate->degreesPerSecond, 30.0f);
+    EXPECT_EQ(fromTemplate->gameObject().name, "Spinner");
+    EXPECT_FALSE(fromTemplate->gameObject().activeInHierarchy()) << "a template never wakes";
+}
+
 TEST_F(SceneLoaderTest, QualifiedIdsReachIntoInstancesAndTypesNameTheFirstOfTheirKind) {
     LoadAndActivate(REACHING_SCENE);
     GameObject* leftTip = Child(world().Find("Left"), "Tip");
