@@ -26,7 +26,7 @@ constexpr int HAZARD_LAYERS[] = {9, 10};
 void PrepareGame() {
     RegisterGameTypes();
     RegisterRenderContent();
-    SynthesiseGameAudio();
+    RegisterGameAudio();
 }
 
 // A fresh world running a level, its first frame done. The player passes
