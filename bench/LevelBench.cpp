@@ -28,7 +28,7 @@ constexpr const char* GENERATED_LEVEL = "scenes/sample_generator.json";
 void PrepareGame() {
     RegisterGameTypes();
     RegisterRenderContent();
-    SynthesiseGameAudio();
+    RegisterGameAudio();
 }
 
 // A fresh world running a level, its first frame done. The player passes

@@ -21,6 +21,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/NullRenderDevice.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/FrameProfile.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/StateHash.h"
 #include "platform/scene/World.h"
@@ -45,6 +46,14 @@ std::string Commands::DefaultAssets(const char* argv0) {
     std::string self = argv0 ? argv0 : "";
     size_t slash = self.find_last_of('/');
     return slash == std::string::npos ? "assets" : self.substr(0, slash) + "/assets";
+}
+
+bool Commands::Heard(const Options& opts) {
+#ifdef __EMSCRIPTEN__
+    return opts.webPage && !opts.headless;  // under node there is no sound output
+#else
+    return !opts.headless;
+#endif
 }
 
 void Commands::StartLog(const Options& opts) {
@@ -184,9 +193,11 @@ int Commands::Headless(const Options& opts) {
     NullRenderDevice nullDevice;
     Renderer renderer(nullDevice);
     World world(opts.seed);
+    FrameProfile profile;
     if (opts.stats) {
         renderer.Init(opts.assets);
         AttachDrawing(world, renderer);
+        world.stages.profile = &profile;
     }
     if (!opts.screenshot.empty()) std::fprintf(stderr, "droplet: --screenshot needs a window; ignored with --headless\n");
     // Input comes only from a replay here; --record writes what was applied.
@@ -208,7 +219,7 @@ int Commands::Headless(const Options& opts) {
     int rc = FinishInput(opts);
     PrintOutcome(world, frames);
     if (!opts.replay.empty() && !opts.autoplay) std::printf("run hash %s\n", StateHash::Text(runHash.value()).c_str());
-    if (opts.stats) std::printf("%s\n", renderer.StatsText().c_str());
+    if (opts.stats) std::printf("%s\n%s\n", renderer.StatsText().c_str(), profile.Text().c_str());
     return rc;
 }
 

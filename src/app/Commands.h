@@ -22,6 +22,9 @@ public:
     static int Drive(const Options& opts);
     // Loads every scene of the build list and prints each problem.
     static int Validate(const Options& opts);
+    // The run has a sound output (a window, or the web page): the one kind
+    // of run that needs the sounds' samples.
+    static bool Heard(const Options& opts);
     // The folder of assets installed beside the binary.
     static std::string DefaultAssets(const char* argv0);
 

@@ -31,10 +31,13 @@ int main(int argc, char** argv) {
     RegisterGameTypes();
     RegisterRenderContent();
     if (opts.validate) return Commands::Validate(opts);
+    RegisterGameAudio();
+    // Only a run that is heard needs the samples; they are made off the
+    // frame thread while the window opens and the scene loads.
+    if (Commands::Heard(opts)) MakeGameAudio();
     Application::LoadSettings(opts.assets);
     AppServices::OpenPreferences(opts);
     AppServices::StartAds(opts);
-    SynthesiseGameAudio();
     if (!opts.drive.empty()) return Commands::Drive(opts);
     if (opts.headless) return Commands::Headless(opts);
 #if defined(__EMSCRIPTEN__) && !defined(DROPLET_WEB_PAGE)

@@ -1,18 +1,33 @@
 #include "content/GameAudio.h"
 
+#include <memory>
+#include <vector>
+
 #include "content/MusicSynth.h"
 #include "content/SoundSynth.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/ClipMaker.h"
 
 namespace droplet {
 
-void SynthesiseGameAudio() {
-    for (const SoundRecipe& sound : SoundSynth::Recipes()) AudioClips::Register(sound.name, sound.make());
-    // The music takes most of the synthesis time: it is made when first
-    // heard, so headless runs (which only need its length) skip it.
+void RegisterGameAudio() {
+    for (const SoundRecipe& sound : SoundSynth::Recipes())
+        AudioClips::Register(sound.name, AudioClip::Deferred(1, SoundSynth::RATE, SampleFormat::Int16,
+                                                             SoundSynth::Frames(sound),
+                                                             [&sound] { return sound.make(sound.seconds); }));
     AudioClips::Register(MUSIC_CLIP, AudioClip::Deferred(2, MusicSynth::RATE, SampleFormat::Int16,
                                                          MusicSynth::LoopFrames(),
                                                          [] { return MusicSynth::Theme(); }));
+}
+
+void MakeGameAudio() {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    auto add = [&clips](const char* name) {
+        if (auto clip = AudioClips::Find(name)) clips.push_back(std::move(clip));
+    };
+    add(MUSIC_CLIP);
+    for (const SoundRecipe& sound : SoundSynth::Recipes()) add(sound.name);
+    ClipMaker::Start(std::move(clips));
 }
 
 }  // namespace droplet

@@ -14,7 +14,7 @@ namespace droplet {
 
 namespace {
 
-constexpr int RATE = AudioClip::RATE_FULL;
+constexpr int RATE = SoundSynth::RATE;
 constexpr float DT = 1.0f / RATE;
 // Sweeping filters and pitches are updated this often (0.36 ms): smooth to
 // the ear, and far cheaper than every frame.
@@ -41,8 +41,8 @@ void AddBurst(SynthBuffer& b, float start, float hz, float amp, float decay) {
 }
 
 // The recipes, in the order of the table below.
-std::shared_ptr<AudioClip> ButtonSound() {
-    SynthBuffer b(RATE, 0.09f);
+std::shared_ptr<AudioClip> ButtonSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     Random rng(11);
     SynthFilter click;
     click.Set(3200.0f, 1.2f, RATE);
@@ -57,16 +57,15 @@ std::shared_ptr<AudioClip> ButtonSound() {
     return Finish(b, -6.0f);
 }
 
-std::shared_ptr<AudioClip> LoadSound() {
-    constexpr float LENGTH = 0.8f;
-    SynthBuffer b(RATE, LENGTH);
+std::shared_ptr<AudioClip> LoadSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     Random rng(23);
     SynthFilter band;
     double phase = 0.0;
     float toneHz = 0.0f;
     for (size_t i = 0; i < b.frames(); ++i) {
         float t = static_cast<float>(i) * DT;
-        float u = t / LENGTH;
+        float u = t / seconds;
         if (i % CONTROL_FRAMES == 0) {
             band.Set(250.0f * std::pow(16.0f, std::pow(u, 1.3f)), 1.6f, RATE);
             toneHz = 180.0f * std::pow(4.0f, std::pow(u, 1.2f));
@@ -80,8 +79,8 @@ std::shared_ptr<AudioClip> LoadSound() {
     return Finish(b, -4.0f);
 }
 
-std::shared_ptr<AudioClip> WaterSound() {
-    SynthBuffer b(RATE, 0.26f);
+std::shared_ptr<AudioClip> WaterSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     constexpr float SECOND = 0.07f;  // start of the smaller, higher drop
     double phase = 0.0, phase2 = 0.0;
     for (size_t i = 0; i < b.frames(); ++i) {
@@ -99,8 +98,8 @@ std::shared_ptr<AudioClip> WaterSound() {
     return Finish(b, -3.0f);
 }
 
-std::shared_ptr<AudioClip> BrickSound() {
-    SynthBuffer b(RATE, 0.42f);
+std::shared_ptr<AudioClip> BrickSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     Random rng(37);
     SynthFilter body;
     body.Set(900.0f, 0.7f, RATE);
@@ -125,8 +124,8 @@ std::shared_ptr<AudioClip> BrickSound() {
     return Finish(b, -3.0f);
 }
 
-std::shared_ptr<AudioClip> WinSound() {
-    SynthBuffer b(RATE, 1.1f);
+std::shared_ptr<AudioClip> WinSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     struct Note {
         float midi, start, gate, decay, amp;
     };
@@ -152,8 +151,8 @@ std::shared_ptr<AudioClip> WinSound() {
     return Finish(b, -4.0f, 0.001f, 0.05f);
 }
 
-std::shared_ptr<AudioClip> ProgressSound() {
-    SynthBuffer b(RATE, 0.06f);
+std::shared_ptr<AudioClip> ProgressSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     for (size_t i = 0; i < b.frames(); ++i) {
         float t = static_cast<float>(i) * DT;
         double cycles = 2400.0 * t;
@@ -162,8 +161,8 @@ std::shared_ptr<AudioClip> ProgressSound() {
     return Finish(b, -8.0f);
 }
 
-std::shared_ptr<AudioClip> TimeSound() {
-    SynthBuffer b(RATE, 0.34f);
+std::shared_ptr<AudioClip> TimeSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     constexpr float BEEP = 0.06f;
     for (size_t i = 0; i < b.frames(); ++i) {
         float t = static_cast<float>(i) * DT;
@@ -177,8 +176,8 @@ std::shared_ptr<AudioClip> TimeSound() {
     return Finish(b, -5.0f);
 }
 
-std::shared_ptr<AudioClip> JumpSound() {
-    SynthBuffer b(RATE, 0.34f);
+std::shared_ptr<AudioClip> JumpSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     double phase = 0.0;
     for (size_t i = 0; i < b.frames(); ++i) {
         float t = static_cast<float>(i) * DT;
@@ -191,8 +190,8 @@ std::shared_ptr<AudioClip> JumpSound() {
     return Finish(b, -3.0f);
 }
 
-std::shared_ptr<AudioClip> ImpactSound() {
-    SynthBuffer b(RATE, 0.45f);
+std::shared_ptr<AudioClip> ImpactSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     Random rng(53);
     SynthFilter low;
     low.Set(350.0f, 0.8f, RATE);
@@ -207,14 +206,13 @@ std::shared_ptr<AudioClip> ImpactSound() {
     return Finish(b, -3.0f);
 }
 
-std::shared_ptr<AudioClip> SlideSound() {
-    constexpr float LENGTH = 0.42f;
-    SynthBuffer b(RATE, LENGTH);
+std::shared_ptr<AudioClip> SlideSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     Random rng(61);
     SynthFilter body, air;
     for (size_t i = 0; i < b.frames(); ++i) {
         float t = static_cast<float>(i) * DT;
-        float u = t / LENGTH;
+        float u = t / seconds;
         if (i % CONTROL_FRAMES == 0) {
             float cutoff = 2200.0f * std::pow(0.25f, u);
             body.Set(cutoff, 1.8f, RATE);
@@ -227,9 +225,8 @@ std::shared_ptr<AudioClip> SlideSound() {
     return Finish(b, -5.0f);
 }
 
-std::shared_ptr<AudioClip> FireSound() {
-    constexpr float LENGTH = 0.75f;
-    SynthBuffer b(RATE, LENGTH);
+std::shared_ptr<AudioClip> FireSound(float seconds) {
+    SynthBuffer b(RATE, seconds);
     Random rng(71);
     SynthFilter hiss, rumble;
     hiss.Set(5000.0f, 0.6f, RATE);
@@ -239,27 +236,26 @@ std::shared_ptr<AudioClip> FireSound() {
         float t = static_cast<float>(i) * DT;
         // A slowly wandering level makes the hiss flicker.
         flicker += 0.002f * (0.7f + 0.6f * rng.Value() - flicker);
-        float shape = SmoothRamp(t / 0.05f) * SmoothRamp((LENGTH - t) / 0.2f);
+        float shape = SmoothRamp(t / 0.05f) * SmoothRamp((seconds - t) / 0.2f);
         float n = White(rng);
         float s = 0.25f * flicker * hiss.Process(n).band + 0.5f * rumble.Process(White(rng)).low;
         b.Add(i, 0, s * shape);
     }
     for (int k = 0; k < 36; ++k) {
-        float start = rng.Range(0.03f, LENGTH - 0.08f);
+        float start = rng.Range(0.03f, seconds - 0.08f);
         AddBurst(b, start, rng.Range(1200.0f, 4500.0f), rng.Range(0.35f, 0.9f), rng.Range(0.0015f, 0.004f));
     }
     return Finish(b, -4.0f);
 }
 
-std::shared_ptr<AudioClip> LoseSound() {
+std::shared_ptr<AudioClip> LoseSound(float seconds) {
     // Three muted brass notes stepping down by semitones, then a longer
     // one that sags and wobbles: each note's filter opens and closes (wah).
     struct Note {
         float midi, start, length;
     };
     const Note notes[] = {{67, 0.0f, 0.15f}, {66, 0.17f, 0.15f}, {65, 0.34f, 0.15f}, {64, 0.51f, 0.5f}};
-    constexpr float LENGTH = 1.08f;
-    SynthBuffer b(RATE, LENGTH);
+    SynthBuffer b(RATE, seconds);
     for (size_t k = 0; k < std::size(notes); ++k) {
         const Note& n = notes[k];
         const bool last = k + 1 == std::size(notes);
@@ -287,25 +283,27 @@ std::shared_ptr<AudioClip> LoseSound() {
 
 const std::vector<SoundRecipe>& SoundSynth::Recipes() {
     static const std::vector<SoundRecipe> recipes = {
-        {"button", true, ButtonSound},      // soft click-pop of a pressed button
-        {"load", false, LoadSound},         // rising whoosh while a scene loads (the menu's)
-        {"water", true, WaterSound},        // bright droplet bloop of a pick-up
-        {"brick", true, BrickSound},        // thud and crunch of a broken wall
-        {"win", true, WinSound},            // short happy arpeggio
-        {"progress", true, ProgressSound},  // one tick of a counting score
-        {"time", true, TimeSound},          // clock tick with a warning beep
-        {"jump", true, JumpSound},          // rising boing
-        {"impact", true, ImpactSound},      // low hit
-        {"slide", true, SlideSound},        // sideways whoosh
-        {"fire", true, FireSound},          // crackle and sizzle
-        {"lose", true, LoseSound},          // short falling "wah-wah" sting of a lost run
+        {"button", true, 0.09f, ButtonSound},      // soft click-pop of a pressed button
+        {"load", false, 0.8f, LoadSound},          // rising whoosh while a scene loads (the menu's)
+        {"water", true, 0.26f, WaterSound},        // bright droplet bloop of a pick-up
+        {"brick", true, 0.42f, BrickSound},        // thud and crunch of a broken wall
+        {"win", true, 1.1f, WinSound},             // short happy arpeggio
+        {"progress", true, 0.06f, ProgressSound},  // one tick of a counting score
+        {"time", true, 0.34f, TimeSound},          // clock tick with a warning beep
+        {"jump", true, 0.34f, JumpSound},          // rising boing
+        {"impact", true, 0.45f, ImpactSound},      // low hit
+        {"slide", true, 0.42f, SlideSound},        // sideways whoosh
+        {"fire", true, 0.75f, FireSound},          // crackle and sizzle
+        {"lose", true, 1.08f, LoseSound},          // short falling "wah-wah" sting of a lost run
     };
     return recipes;
 }
 
+size_t SoundSynth::Frames(const SoundRecipe& recipe) { return SynthBuffer::FramesFor(RATE, recipe.seconds); }
+
 std::shared_ptr<AudioClip> SoundSynth::Make(std::string_view name) {
     for (const SoundRecipe& r : Recipes())
-        if (name == r.name) return r.make();
+        if (name == r.name) return r.make(r.seconds);
     return nullptr;
 }
 

@@ -11,7 +11,7 @@ namespace droplet {
 SynthBuffer::SynthBuffer(int sampleRate, float seconds, int channels, bool looping)
     : rate(sampleRate),
       channelCount(channels),
-      frameCount(static_cast<size_t>(std::lround(static_cast<double>(seconds) * sampleRate))),
+      frameCount(FramesFor(sampleRate, seconds)),
       wraps(looping) {
     DROPLET_ASSERT(channels == 1 || channels == 2, "a sound is mono or stereo");
     DROPLET_ASSERT(frameCount > 0, "a sound needs some length");

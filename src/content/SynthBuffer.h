@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -13,6 +14,10 @@ namespace droplet {
 class SynthBuffer {
 public:
     SynthBuffer(int sampleRate, float seconds, int channels = 1, bool looping = false);
+    // Frames of a buffer of that length.
+    static size_t FramesFor(int sampleRate, float seconds) {
+        return static_cast<size_t>(std::lround(static_cast<double>(seconds) * sampleRate));
+    }
 
     int sampleRate() const { return rate; }
     int channels() const { return channelCount; }

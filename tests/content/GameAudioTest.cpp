@@ -118,7 +118,7 @@ double Distance(const Features& a, const Features& b) {
 
 class GameAudioTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { SynthesiseGameAudio(); }
+    static void SetUpTestSuite() { RegisterGameAudio(); }
     static std::vector<std::string> SoundNames() {
         std::vector<std::string> names;
         for (const SoundRecipe& sound : SoundSynth::Recipes()) names.push_back(sound.name);
@@ -215,6 +215,26 @@ TEST_F(GameAudioTest, SynthesisIsDeterministic) {
     }
     EXPECT_EQ(MusicSynth::Theme()->int16Data(), AudioClips::Find(MUSIC_CLIP)->int16Data());
     EXPECT_EQ(SoundSynth::Make("no such sound"), nullptr);
+}
+
+// A run without a sound output makes no samples: registering gives each
+// clip its length alone, and that length is the one the samples get.
+TEST(GameAudioRegistrationTest, RegisteringMakesNoSamplesAndPromisesTheLengthsTheyGet) {
+    RegisterGameAudio();
+    std::vector<std::string> names = {MUSIC_CLIP};
+    for (const SoundRecipe& sound : SoundSynth::Recipes()) names.push_back(sound.name);
+    for (const std::string& name : names) {
+        auto clip = AudioClips::Find(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_FALSE(clip->ready()) << name;
+    }
+    for (const SoundRecipe& sound : SoundSynth::Recipes()) {
+        auto made = SoundSynth::Make(sound.name);
+        EXPECT_EQ(made->frames(), AudioClips::Find(sound.name)->frames()) << sound.name;
+        EXPECT_EQ(made->frames(), SoundSynth::Frames(sound)) << sound.name;
+    }
+    EXPECT_EQ(MusicSynth::Theme()->frames(), AudioClips::Find(MUSIC_CLIP)->frames());
+    EXPECT_FALSE(AudioClips::Find(MUSIC_CLIP)->ready()) << "reading lengths makes nothing";
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ public:
     virtual ~AudioBackend() = default;
 
     // Starts clip from its beginning. Returns the null id when no voice is
-    // free (the sound is dropped).
+    // free (the sound is dropped). An output that needs samples never makes
+    // them here: a clip that is not ready() yet starts once it is (the
+    // voice counts as playing meanwhile).
     virtual VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params) = 0;
     virtual void Set(VoiceId voice, const VoiceParams& params) = 0;
     // Stops and frees the voice; stale ids are ignored.
@@ -45,7 +47,8 @@ public:
     // Gain of the whole output, 0..1 (0: silent).
     virtual void SetListenerGain(float gain) = 0;
     // Moves time on by seconds of game time (backends that keep their own
-    // clock ignore it). Called first in every audio update.
+    // clock ignore it) and starts the voices whose clips have become ready.
+    // Called first in every audio update.
     virtual void Advance(float seconds) { (void)seconds; }
 };
 

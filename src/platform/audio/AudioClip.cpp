@@ -42,6 +42,7 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(int channels, int sampleRate, Sam
     DROPLET_ASSERT(make != nullptr, "a deferred clip needs a maker");
     std::shared_ptr<AudioClip> clip(new AudioClip(channels, sampleRate, format, frames));
     clip->maker = std::move(make);
+    clip->madeSamples.store(false, std::memory_order_relaxed);
     return clip;
 }
 
@@ -55,6 +56,7 @@ void AudioClip::MakeSamples() const {
     made->Fill();
     pcm16 = std::move(made->pcm16);
     pcmFloat = std::move(made->pcmFloat);
+    madeSamples.store(true, std::memory_order_release);
 }
 
 float AudioClip::Sample(size_t frame, int channel) const {

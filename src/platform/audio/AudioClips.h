@@ -9,7 +9,7 @@
 namespace droplet {
 
 // The game's clip library, by name. Content fills it at start-up
-// (SynthesiseGameAudio); sources look their clip up here when they play.
+// (RegisterGameAudio); sources look their clip up here when they play.
 // Clips stay alive while any source or backend still uses them.
 class AudioClips {
 public:

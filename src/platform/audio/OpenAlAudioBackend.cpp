@@ -46,8 +46,13 @@ public:
 
     VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params) override {
         if (!clip || clip->frames() == 0) return {};
-        ALuint buffer = BufferFor(clip);
-        if (!buffer) return {};
+        // A clip still being made (ClipMaker) waits in its voice; Advance
+        // starts it. Making it here would stall the frame.
+        ALuint buffer = 0;
+        if (clip->ready()) {
+            buffer = BufferFor(clip);
+            if (!buffer) return {};
+        }
         size_t slot = 0;
         while (slot < voices.size() && Playing(voices[slot])) ++slot;
         if (slot == voices.size()) {
@@ -62,17 +67,36 @@ public:
         }
         Voice& v = voices[slot];
         alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
         v.clip = std::move(clip);
         v.generation = nextGeneration++;
         v.started = true;
-        Apply(v, params, true);
-        alSourcePlay(v.source);
+        v.waiting = buffer == 0;
+        v.applied = params;
+        if (!v.waiting) Start(v, buffer);
         return {static_cast<uint32_t>(slot), v.generation};
     }
 
+    // Starts the waiting voices whose clips are ready now.
+    void Advance(float) override {
+        for (Voice& v : voices) {
+            if (!v.waiting || !v.clip->ready()) continue;
+            v.waiting = false;
+            if (ALuint buffer = BufferFor(v.clip)) {
+                Start(v, buffer);
+            } else {
+                v.started = false;
+                v.clip.reset();
+            }
+        }
+    }
+
     void Set(VoiceId id, const VoiceParams& params) override {
-        if (Voice* v = Find(id)) Apply(*v, params, false);
+        Voice* v = Find(id);
+        if (!v) return;
+        if (v->waiting)
+            v->applied = params;
+        else
+            Apply(*v, params, false);
     }
 
     void Stop(VoiceId id) override {
@@ -80,6 +104,7 @@ public:
         if (!v) return;
         alSourceStop(v->source);
         v->started = false;
+        v->waiting = false;
         v->clip.reset();
     }
 
@@ -90,7 +115,7 @@ public:
 
     float Position(VoiceId id) const override {
         const Voice* v = Find(id);
-        if (!v || !Playing(*v)) return 0.0f;
+        if (!v || v->waiting || !Playing(*v)) return 0.0f;
         ALfloat seconds = 0.0f;
         alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
         return seconds;
@@ -107,6 +132,7 @@ private:
         ALuint source = 0;
         uint32_t generation = 0;
         bool started = false;  // given a sound that was not stopped through Stop
+        bool waiting = false;  // started, but its clip is not ready yet: no buffer, not playing in OpenAL
         std::shared_ptr<const AudioClip> clip;
         VoiceParams applied;
     };
@@ -117,6 +143,7 @@ private:
 
     static bool Playing(const Voice& v) {
         if (!v.started) return false;
+        if (v.waiting) return true;
         ALint state = AL_STOPPED;
         alGetSourcei(v.source, AL_SOURCE_STATE, &state);
         return state == AL_PLAYING;
@@ -128,6 +155,12 @@ private:
         return v.generation == id.generation && v.started ? &v : nullptr;
     }
     const Voice* Find(VoiceId id) const { return const_cast<OpenAlAudioBackend*>(this)->Find(id); }
+
+    void Start(Voice& v, ALuint buffer) {
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+        Apply(v, v.applied, true);
+        alSourcePlay(v.source);
+    }
 
     void Apply(Voice& v, const VoiceParams& p, bool force) {
         if (!force && SameParams(v.applied, p)) return;

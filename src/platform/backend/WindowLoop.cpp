@@ -42,6 +42,7 @@ namespace {
 struct RunState {
     WindowRun run;
     Window window;
+    FrameProfile profile;  // before the world, which reports to it
     std::unique_ptr<World> world;
     std::unique_ptr<GlRenderDevice> device;
     std::unique_ptr<Renderer> renderer;
@@ -51,7 +52,7 @@ struct RunState {
 };
 
 void PrintStats(const RunState& s) {
-    std::printf("%s\n", s.renderer->StatsText().c_str());
+    std::printf("%s\n%s\n", s.renderer->StatsText().c_str(), s.profile.Text().c_str());
     Vec4 safe = Screen::safeArea();
     std::printf("screen %d x %d, safe area %.0f %.0f %.0f %.0f\n", Screen::width(), Screen::height(),
                 static_cast<double>(safe.x), static_cast<double>(safe.y), static_cast<double>(safe.z),
@@ -135,6 +136,7 @@ int Start(RunState& s) {
     s.renderer = std::make_unique<Renderer>(*s.device);
     s.renderer->Init(s.run.assets);
     s.world = std::make_unique<World>(s.run.seed);
+    if (s.run.stats) s.world->stages.profile = &s.profile;
     if (s.run.boot)
         if (int rc = s.run.boot(*s.world)) return rc;
     AttachDrawing(*s.world, *s.renderer);

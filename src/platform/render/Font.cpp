@@ -101,7 +101,8 @@ bool Font::LoadData(const std::string& ttf, int width, int height) {
             gl.right = pc.xoff2;
             gl.bottom = pc.yoff2;
             gl.advance = pc.xadvance;
-            gl.present = true;
+            // A character the font lacks draws as '?', like one out of range.
+            gl.present = stbtt_FindGlyphIndex(&info, first + k) != 0;
         }
     };
     take(ascii, 32, 95);
@@ -122,6 +123,8 @@ void Font::SetAtlasPlacement(int x, int y, int atlasWidth, int atlasHeight) {
 float Font::Ascent(float size) const { return ascent * size / BAKE_SIZE; }
 float Font::Descent(float size) const { return descent * size / BAKE_SIZE; }
 float Font::LineHeight(float size) const { return (ascent - descent + lineGap) * size / BAKE_SIZE; }
+
+bool Font::Shows(uint32_t codepoint) const { return ok && codepoint < glyphs.size() && glyphs[codepoint].present; }
 
 const Font::Glyph& Font::Find(uint32_t codepoint) const {
     static const Glyph none;

@@ -47,6 +47,9 @@ public:
     float Ascent(float size) const;
     float Descent(float size) const;
     float LineHeight(float size) const;
+    // The font has a glyph for the character and it was baked (ASCII and
+    // Latin-1); any other character draws as '?'.
+    bool Shows(uint32_t codepoint) const;
     // Advance width of one line of UTF-8 text.
     float Measure(std::string_view line, float size) const;
 

@@ -13,9 +13,10 @@ constexpr int PAD = 4;  // texels between sprites; the outer two repeat the edge
 }
 
 void UiAtlas::Build(const std::string& fontPath) {
-    // Work top-down (row 0 at the top) and flip once at the end.
-    std::vector<uint8_t> rgba(static_cast<size_t>(SIZE) * SIZE * 4, 0);
-    auto texel = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * SIZE + x) * 4]; };
+    // Work top-down (row 0 at the top) in the picture, whose rows run
+    // bottom to top: one atlas-sized buffer, not a second one to flip.
+    picture.rgba.assign(static_cast<size_t>(SIZE) * SIZE * 4, 0);
+    auto texel = [&](int x, int y) { return &picture.rgba[(static_cast<size_t>(SIZE - 1 - y) * SIZE + x) * 4]; };
     sprites.clear();
 
     // A texel of plain white is always there, for untextured quads.
@@ -91,11 +92,6 @@ void UiAtlas::Build(const std::string& fontPath) {
     picture.height = SIZE;
     picture.repeat = false;
     picture.smooth = true;
-    picture.rgba.assign(rgba.size(), 0);
-    size_t row = static_cast<size_t>(SIZE) * 4;
-    for (int r = 0; r < SIZE; ++r)
-        std::copy(rgba.begin() + static_cast<std::ptrdiff_t>(r * row), rgba.begin() + static_cast<std::ptrdiff_t>((r + 1) * row),
-                  picture.rgba.begin() + static_cast<std::ptrdiff_t>((SIZE - 1 - r) * row));
 }
 
 const SpriteRect* UiAtlas::Find(const std::string& name) const {

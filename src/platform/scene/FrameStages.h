@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <functional>
+
+#include "platform/scene/FrameProfile.h"
 
 namespace droplet {
 
@@ -29,10 +32,22 @@ public:
     // Releases every stage's system.
     void Clear() { systems = {}; }
     bool Has(FrameStage stage) const { return static_cast<bool>(systems[Index(stage)]); }
-    // Runs the stage's system, if it has one.
+    // Runs the stage's system, if it has one; timed into profile when set.
     void Run(FrameStage stage) const {
-        if (const auto& system = systems[Index(stage)]) system();
+        const auto& system = systems[Index(stage)];
+        if (!system) return;
+        if (!profile) {
+            system();
+            return;
+        }
+        auto start = std::chrono::steady_clock::now();
+        system();
+        profile->AddStage(stage, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+
+    // Where the world's frames report their time (`--stats`), or null. The
+    // profile must outlive the frames that report to it.
+    FrameProfile* profile = nullptr;
 
 private:
     static size_t Index(FrameStage stage) { return static_cast<size_t>(stage); }

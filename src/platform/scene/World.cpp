@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/core/Assert.h"
@@ -49,6 +50,7 @@ World::~World() {
 // ---------------------------------------------------------------- frame
 
 void World::Step(float rawDelta) {
+    const auto start = stages.profile ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     {
         Lock lock(*this);
         time.Advance(rawDelta);
@@ -67,6 +69,8 @@ void World::Step(float rawDelta) {
     stages.Run(FrameStage::PresentInterface);
     stages.Run(FrameStage::PresentRender);
     stages.Run(FrameStage::PresentAudio);
+    if (stages.profile)
+        stages.profile->EndFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 void World::FinishFrame() {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipMaker.h"
 #include "platform/audio/OpenAlAudioBackend.h"
 #include "support/engine/EngineWorld.h"
 
@@ -55,8 +58,10 @@ protected:
 
     // Plays a tone through OpenAL for 0.6 s of real time (the writer mixes
     // at the device's pace) and returns sox's RMS amplitude of the file.
-    double RecordTone(bool listenerOn) {
-        AudioClips::Register("tone", Tone());
+    // started runs once the source has asked for its clip, before the 0.6 s.
+    double RecordTone(bool listenerOn, std::shared_ptr<const AudioClip> tone = Tone(),
+                      const std::function<void(AudioSource&)>& started = {}) {
+        AudioClips::Register("tone", std::move(tone));
         std::remove(wave.c_str());
         std::unique_ptr<AudioBackend> output = OpenOpenAlAudioBackend();
         if (!output) {
@@ -71,6 +76,7 @@ protected:
         source->clip = "tone";
         source->playOnAwake = true;
         player->SetActive(true);
+        if (started) started(*source);
 
         using Clock = std::chrono::steady_clock;
         auto start = Clock::now();
@@ -117,6 +123,27 @@ protected:
 
 TEST_F(OpenAlOutputTest, APlayingSourceIsHeard) {
     double rms = RecordTone(true);
+    EXPECT_GT(rms, 0.01) << "sox RMS amplitude of the output";
+}
+
+TEST_F(OpenAlOutputTest, AClipStillBeingMadeHoldsNoFrameUpAndIsHeardOnceReady) {
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    auto tone = AudioClip::Deferred(1, AudioClip::RATE_FULL, SampleFormat::Float32, Tone()->frames(), [gate] {
+        gate.wait_for(std::chrono::seconds(10));
+        return Tone();
+    });
+    ClipMaker::Start({tone});
+    double rms = RecordTone(true, tone, [&](AudioSource& source) {
+        // The worker is held inside the maker: frames go on without it.
+        auto start = std::chrono::steady_clock::now();
+        StepFrames(10);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_TRUE(source.isPlaying()) << "a voice waiting for its clip counts as playing";
+        EXPECT_EQ(source.time(), 0.0f);
+        open.set_value();
+        ClipMaker::Finish();
+    });
     EXPECT_GT(rms, 0.01) << "sox RMS amplitude of the output";
 }
 
