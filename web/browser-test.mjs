@@ -3,9 +3,13 @@
 // for the lit sample scene to run its frames, takes a screenshot of the
 // canvas and checks it like the native screenshot. Then opens the menu on a
 // tall phone with a notch: the game keeps to the page's safe area, and its
-// debug log stays out of the console unless the address asks for it.
+// debug log stays out of the console unless the address asks for it. Last
+// the scenery: the menu's backdrop (planet and jelly mascot), and two frames
+// of the jelly sample whose droplet must have moved between them, checked
+// like the native screenshots (WebGL2 compiles the jelly shader here).
 //
 //   node web/browser-test.mjs [PAGE_DIR] [--out FILE.png] [--phone-out FILE.png] [--frames N]
+//     [--scenery-out PREFIX]   (PREFIX-backdrop.png, PREFIX-jelly-a.png, PREFIX-jelly-b.png)
 //
 // PAGE_DIR defaults to build/web/web (droplet.html, .js, .wasm, .data).
 // Chromium: CHROMIUM (default /usr/bin/chromium). Exits 1 on a failure.
@@ -28,6 +32,7 @@ const option = (name, fallback) => {
 };
 const out = path.resolve(option('--out', path.join(root, 'build/web/browser-screenshot.png')));
 const phoneOut = path.resolve(option('--phone-out', path.join(root, 'build/web/browser-phone-screenshot.png')));
+const sceneryOut = path.resolve(option('--scenery-out', path.join(root, 'build/web/browser-scenery')));
 const frames = Number(option('--frames', '30'));
 const pageDir = path.resolve(argv[0] ?? path.join(root, 'build/web/web'));
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
@@ -111,6 +116,41 @@ async function phoneChecks() {
   await context.close();
 }
 
+// Runs the page at a size for a number of frames and writes the canvas.
+async function shoot(viewport, query, file) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const logs = [];
+  page.on('console', m => logs.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', e => logs.push(`pageerror: ${e.message}`));
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?${query}&verbose=1&ads=nofill`);
+  await page.waitForFunction(() => window.Module && Module.dropletDone === true, null, { timeout: 120000 });
+  for (const p of logs.filter(l => /GL error|does not compile|does not link|pageerror|Aborted|cannot load the mesh/.test(l)))
+    fail(`the page (${query}) reported: ${p}`);
+  await writeFile(file, await (await page.$('#canvas')).screenshot({ type: 'png' }));
+  await context.close();
+  console.log(`browser test: screenshot ${file}`);
+}
+
+function check(args, what) {
+  try {
+    console.log(execFileSync(path.join(root, 'tests/scenery/check-scenery-screenshot'), args, { encoding: 'utf8' }).trimEnd());
+  } catch (e) {
+    console.log(String(e.stdout ?? '').trimEnd());
+    fail(what);
+  }
+}
+
+async function sceneryChecks() {
+  const backdrop = `${sceneryOut}-backdrop.png`;
+  await shoot({ width: 540, height: 960 }, 'scene=0&frames=60', backdrop);
+  check(['backdrop', backdrop], "the menu's backdrop does not look right");
+  const [a, b] = [`${sceneryOut}-jelly-a.png`, `${sceneryOut}-jelly-b.png`];
+  await shoot({ width: 540, height: 960 }, 'scene=scenes/sample_jelly.json&frames=30', a);
+  await shoot({ width: 540, height: 960 }, 'scene=scenes/sample_jelly.json&frames=75', b);
+  check(['wobble', a, b], 'the jelly does not wobble between two frames');
+}
+
 const server = await serve(pageDir);
 const port = server.address().port;
 // SwiftShader gives WebGL2 without a GPU; it must be asked for explicitly.
@@ -170,6 +210,7 @@ try {
   }
 
   await phoneChecks();
+  await sceneryChecks();
 } catch (e) {
   fail(e.message);
 } finally {

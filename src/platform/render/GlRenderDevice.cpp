@@ -286,7 +286,8 @@ void GlRenderDevice::SetMaterial(Program& p, const Material& m) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.HasTexture("_MainTex") ? Texture(m.GetTexture("_MainTex")) : whiteTexture);
     if (&p == &jelly) {
-        Vec3Uniform(p.Uniform("u_modelOrigin"), Vec3(m.GetVector("_ModelOrigin")));
+        // Until an impact is set, the model origin is far away: no tap.
+        Vec3Uniform(p.Uniform("u_modelOrigin"), Vec3(m.GetVector("_ModelOrigin", Vec4(0, 1e4f, 0, 0))));
         Vec3Uniform(p.Uniform("u_impactOrigin"), Vec3(m.GetVector("_ImpactOrigin")));
         if (int loc = p.Uniform("u_controlTime"); loc >= 0) glUniform1f(loc, m.GetFloat("_ControlTime"));
         if (int loc = p.Uniform("u_wobble"); loc >= 0) glUniform1f(loc, m.GetFloat("_Wobble", 0.08f));

@@ -67,8 +67,8 @@ out vec2 v_detailUv;
 
 // Jelly: a ripple runs out from the impact over the surface, pushing each
 // vertex along its normal. Its height is the tap's (u_wobble) while the
-// impact lies near the model origin, as a tap puts it, and a gentle beat
-// otherwise that swells at each whole unit of the control time (once a
+// impact lies near the model origin, as a tap puts it, and otherwise a
+// gentle sway that swells at each whole unit of the control time (once a
 // second, as the clock runs) and calms in between. The normal leans with
 // the ripple's slope so the light moves with it.
 constexpr const char* JELLY_DECLARATIONS = R"(uniform vec3 u_modelOrigin;
@@ -81,7 +81,7 @@ constexpr const char* JELLY_DISPLACE = R"(    vec3 n = normalize(normal);
     float d = length(away);
     float tap = 1.0 - smoothstep(1.5, 3.0, distance(u_impactOrigin, u_modelOrigin));
     float beat = cos(3.14159265 * fract(u_controlTime));
-    float height = mix(0.35 * beat * beat * beat * beat, 1.0, tap) * u_wobble;
+    float height = mix(0.2 + 0.3 * beat * beat * beat * beat, 1.0, tap) * u_wobble;
     float phase = d * 7.0 - u_controlTime * 11.0;
     float fade = exp(-1.1 * d);
     world.xyz += n * (sin(phase) * fade * height);
