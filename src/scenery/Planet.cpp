@@ -29,8 +29,7 @@ void Planet::Initialize() {
                    "; it is " + std::to_string(bounded));
         resolution = bounded;
     }
-    if (meshFilters.empty()) meshFilters.resize(FACES);
-    if (meshFilters.size() < FACES) meshFilters.resize(FACES);
+    if (meshFilters.size() < FACES) meshFilters.resize(FACES);  // missing slots are empty
     terrainFaces.clear();
     terrainFaces.reserve(FACES);
     for (int i = 0; i < FACES; ++i) {
