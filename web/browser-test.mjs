@@ -3,12 +3,16 @@
 // for the lit sample scene to run its frames, takes a screenshot of the
 // canvas and checks it like the native screenshot. Then opens the menu on a
 // tall phone with a notch: the game keeps to the page's safe area, and its
-// debug log stays out of the console unless the address asks for it. Last,
+// debug log stays out of the console unless the address asks for it. Then
 // the game's own views, played with the mouse and checked by the native
 // screenshots' checks: the main menu, the level browser of a fresh install
-// with its locked buttons, level 1's revive panel and an interstitial.
+// with its locked buttons, level 1's revive panel and an interstitial. Last
+// the scenery: the menu's backdrop (planet and jelly mascot), and two frames
+// of the jelly sample whose droplet must have moved between them (WebGL2
+// compiles the jelly shader here).
 //
 //   node web/browser-test.mjs [PAGE_DIR] [--out FILE.png] [--phone-out FILE.png] [--views DIR] [--frames N]
+//     [--scenery-out PREFIX]   (PREFIX-backdrop.png, PREFIX-jelly-a.png, PREFIX-jelly-b.png)
 //
 // PAGE_DIR defaults to build/web/web (droplet.html, .js, .wasm, .data); the
 // views' screenshots go to DIR (default build/web) as browser-menu.png,
@@ -34,6 +38,7 @@ const option = (name, fallback) => {
 const out = path.resolve(option('--out', path.join(root, 'build/web/browser-screenshot.png')));
 const phoneOut = path.resolve(option('--phone-out', path.join(root, 'build/web/browser-phone-screenshot.png')));
 const viewsDir = path.resolve(option('--views', path.join(root, 'build/web')));
+const sceneryOut = path.resolve(option('--scenery-out', path.join(root, 'build/web/browser-scenery')));
 const frames = Number(option('--frames', '30'));
 const pageDir = path.resolve(argv[0] ?? path.join(root, 'build/web/web'));
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
@@ -229,6 +234,32 @@ async function gameViews() {
   await game.context.close();
 }
 
+// Runs the page at a size for a number of frames and writes the canvas.
+async function shootAt(viewport, query, file) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const logs = [];
+  page.on('console', m => logs.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', e => logs.push(`pageerror: ${e.message}`));
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?${query}&verbose=1&ads=nofill`);
+  await page.waitForFunction(() => window.Module && Module.dropletDone === true, null, { timeout: 120000 });
+  for (const p of logs.filter(l => /GL error|does not compile|does not link|pageerror|Aborted|cannot load the mesh/.test(l)))
+    fail(`the page (${query}) reported: ${p}`);
+  await writeFile(file, await (await page.$('#canvas')).screenshot({ type: 'png' }));
+  await context.close();
+  console.log(`browser test: screenshot ${file}`);
+}
+
+async function sceneryChecks() {
+  const backdrop = `${sceneryOut}-backdrop.png`;
+  await shootAt({ width: 540, height: 960 }, 'scene=0&frames=60', backdrop);
+  check('tests/scenery/check-scenery-screenshot', ['backdrop', backdrop], "the menu's backdrop");
+  const [a, b] = [`${sceneryOut}-jelly-a.png`, `${sceneryOut}-jelly-b.png`];
+  await shootAt({ width: 540, height: 960 }, 'scene=scenes/sample_jelly.json&frames=30', a);
+  await shootAt({ width: 540, height: 960 }, 'scene=scenes/sample_jelly.json&frames=75', b);
+  check('tests/scenery/check-scenery-screenshot', ['wobble', a, b], 'a jelly that wobbles between two frames');
+}
+
 const server = await serve(pageDir);
 const port = server.address().port;
 // SwiftShader gives WebGL2 without a GPU; it must be asked for explicitly.
@@ -284,6 +315,7 @@ try {
 
   await phoneChecks();
   await gameViews();
+  await sceneryChecks();
 } catch (e) {
   fail(e.message);
 } finally {

@@ -10,12 +10,17 @@
 #include "platform/app/Application.h"
 #include "platform/core/Format.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshFile.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "player/ExplosionScript.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 #include "run/Timer.h"
+#include "scenery/HalfSphereSkyboxRotator.h"
+#include "scenery/JellyClickReciveir.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "track/HoleScript.h"
@@ -113,6 +118,27 @@ void CheckMenu(const World& world, const MainMenuButtons& menu, const std::funct
     }
 }
 
+// Sky domes need a player to follow, jelly a Jelly material, and mesh
+// filters the mesh files they name.
+void CheckScenery(const World& world, const Scene& scene, const std::function<void(const std::string&)>& problem) {
+    for (const HalfSphereSkyboxRotator* dome : Components<HalfSphereSkyboxRotator>(world, scene))
+        if (!Tagged(world, scene, "Player"))
+            problem("HalfSphereSkyboxRotator on '" + dome->gameObject().PathName() +
+                    "': no object tagged \"Player\" in the scene for the dome to follow");
+    for (const JellyClickReciveir* jelly : Components<JellyClickReciveir>(world, scene)) {
+        MeshRenderer* r = jelly->gameObject().GetComponent<MeshRenderer>();
+        if (!r || r->materialData.shader != Shader::Jelly)
+            problem("JellyClickReciveir on '" + jelly->gameObject().PathName() +
+                    "': its object needs a MeshRenderer whose material's shader is Jelly");
+    }
+    for (const MeshFilter* filter : Components<MeshFilter>(world, scene)) {
+        std::string error;
+        if (!filter->mesh.empty() && !MeshFile::Load(world.scenes.assetsDir(), filter->mesh, error))
+            problem("MeshFilter on '" + filter->gameObject().PathName() + "': the mesh file '" + filter->mesh +
+                    "' does not load (" + error + "); bake it with droplet --bake");
+    }
+}
+
 }  // namespace
 
 void SceneChecks::Check(const World& world, const Scene& scene, const std::string& file,
@@ -153,6 +179,7 @@ void SceneChecks::Check(const World& world, const Scene& scene, const std::strin
     }
     CheckHazards(world, scene, problem);
     CheckGenerators(world, scene, !managers.empty(), problem);
+    CheckScenery(world, scene, problem);
     // The services object of the app holds the game's one of each; a scene's
     // own would destroy its object as the scene loads.
     auto second = [&](const std::string& type, const GameObject& holder) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 
@@ -33,6 +34,12 @@ void SetBool(const Ref<Animator>& animator, const char* name, bool value) {
 
 void Tint(const Ref<Image>& image, const Color& color) {
     if (Image* i = image.Get()) i->color = color;
+}
+
+// The switch (a Toggle) around an icon shows the state it starts in.
+void SwitchOn(const Ref<Image>& icon) {
+    if (Image* i = icon.Get())
+        if (Toggle* t = i->gameObject().GetComponentInParent<Toggle>()) t->SetIsOnWithoutNotify(true);
 }
 
 void OpenLink(const char* setting) { Application::OpenURL(Application::Link(setting)); }
@@ -68,10 +75,12 @@ void MainMenuButtons::PrepareAudioIcons() {
     if (!progress) return;
     if (progress->musicDisabled) {
         Tint(musicImage, ICON_OFF);
+        SwitchOn(musicImage);
         musicDisabled = true;
     }
     if (progress->soundDiasabled) {
         Tint(soundImage, ICON_OFF);
+        SwitchOn(soundImage);
         soundDisabled = true;
     }
 }

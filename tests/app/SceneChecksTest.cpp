@@ -56,6 +56,7 @@ struct CheckCase {
 class SceneChecksTest : public HeadlessWorld, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(SceneChecksTest, NamesEachProblem) {
+    ASSERT_TRUE(world().scenes.LoadBuildList(DROPLET_TEST_ASSETS));  // where mesh files are looked for
     Scene& scene = world().CreateScene("level", 1);
     std::vector<std::string> errors;
     ASSERT_TRUE(SceneLoader::LoadText(world(), scene, DROPLET_TEST_ASSETS, "level.json", GetParam().scene, errors))
@@ -76,6 +77,19 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SceneChecksTest,
     ::testing::Values(
         CheckCase{"Good", Level(), ""},
+        CheckCase{"GoodScenery", Level("Player", "ground", 5, "", R"(,
+            {"name": "Dome", "components": [{"type": "HalfSphereSkyboxRotator"}]},
+            {"name": "Blob", "components": [{"type": "MeshRenderer", "material": {"shader": "Jelly"}}, {"type": "JellyClickReciveir"}]},
+            {"name": "Face", "components": [{"type": "MeshFilter", "mesh": "meshes/planet/up.mesh"}]})"), ""},
+        CheckCase{"DomeWithoutPlayer", Level("Untagged", "ground", 5, "", R"(,
+            {"name": "Dome", "components": [{"type": "HalfSphereSkyboxRotator"}]})"),
+                  "HalfSphereSkyboxRotator on 'Dome': no object tagged \"Player\""},
+        CheckCase{"JellyWithoutJellyMaterial", Level("Player", "ground", 5, "", R"(,
+            {"name": "Blob", "components": [{"type": "MeshRenderer"}, {"type": "JellyClickReciveir"}]})"),
+                  "JellyClickReciveir on 'Blob': its object needs a MeshRenderer whose material's shader is Jelly"},
+        CheckCase{"MissingMeshFile", Level("Player", "ground", 5, "", R"(,
+            {"name": "Face", "components": [{"type": "MeshFilter", "mesh": "meshes/planet/gone.mesh"}]})"),
+                  "MeshFilter on 'Face': the mesh file 'meshes/planet/gone.mesh' does not load"},
         CheckCase{"NoPlayer", Level("Untagged"), "a level needs an object tagged \"Player\""},
         CheckCase{"NoGround", Level("Player", "Untagged"), "a level needs an object tagged \"ground\""},
         CheckCase{"NegativeTarget", Level("Player", "ground", -1), "ballsCollectedToWin is -1; it must be 0 or more"},

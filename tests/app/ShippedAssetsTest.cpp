@@ -141,6 +141,19 @@ TEST_F(ShippedDrawCallsTest, TheGeneratedTrackStaysWithinTheDrawCallBudget) {
     EXPECT_FALSE(log().Contains("LevelManager")) << "the generator had something to say";
 }
 
+// The main menu with its living backdrop behind the interface: the sky, the
+// planet's six baked faces, the jelly mascot, the river and the pond.
+TEST_F(ShippedDrawCallsTest, TheMenuWithItsBackdropStaysWithinTheDrawCallBudget) {
+    ASSERT_TRUE(LoadScene(0));
+    StepSeconds(3.0f);
+    const FrameStats& peak = renderer.peakFrame();
+    EXPECT_LE(peak.drawCalls, 150);
+    EXPECT_GT(peak.triangles, 6 * 63 * 63 * 2) << "the planet's faces are drawn";
+    EXPECT_FALSE(log().Contains("cannot load the mesh file"));
+    EXPECT_FALSE(log().Contains("no mesh named"));
+    EXPECT_FALSE(log().Contains("no texture named"));
+}
+
 // ---------------------------------------------------------------- level 1's draws
 
 // Level 1 loaded with a seed. Its later water-ball rows draw whether and how

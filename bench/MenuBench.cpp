@@ -1,0 +1,64 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/registration/RegisterComponents.h"
+#include "content/GameAudio.h"
+#include "content/RenderContent.h"
+#include "platform/app/EngineSystems.h"
+#include "platform/core/Log.h"
+#include "platform/scene/World.h"
+
+namespace droplet {
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+constexpr int MENU = 0;
+
+void PrepareGame() {
+    RegisterGameTypes();
+    RegisterRenderContent();
+    RegisterGameAudio();
+}
+
+// Loading the main menu into a fresh world: its file and prefabs (the
+// backdrop's planet reads its six baked face meshes), building the objects
+// and waking them. The meshes go with each world, so every load reads them.
+void BM_MenuLoad(benchmark::State& state) {
+    PrepareGame();
+    LogCapture quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>(1);
+        AttachEngineSystems(*world);
+        bool listed = world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS);
+        state.ResumeTiming();
+        if (!listed || !world->scenes.LoadSceneNow(MENU)) {
+            state.SkipWithError("the menu did not load");
+            break;
+        }
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One headless frame of the main menu: the interface, its animators, the
+// backdrop's sky, textures and jelly mascot, the null audio output.
+void BM_MenuFrame(benchmark::State& state) {
+    PrepareGame();
+    LogCapture quiet;
+    auto world = std::make_unique<World>(1);
+    AttachEngineSystems(*world);
+    if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS) || !world->scenes.LoadSceneNow(MENU)) {
+        state.SkipWithError("the menu did not load");
+        return;
+    }
+    world->Step(DT);
+    for (auto _ : state) world->Step(DT);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace droplet
