@@ -25,7 +25,7 @@ bool ScreenPress::Update(const std::function<bool(Vec2)>& on) {
     }
     if (mouse) {
         mouse = Input::GetMouseButton(0);
-        if (mouse) at = Input::mousePosition();
+        at = Input::mousePosition();  // where it was released, in the release frame
         return mouse;
     }
     for (int i = 0; i < count; ++i) {
