@@ -42,6 +42,7 @@ bool SceneFilePath(const std::string& text) {
 const char* CommandLine::Usage() {
     return "usage: droplet [--headless] [--scene N|FILE] [--frames N] [--seed S] [--dt SECONDS] [--assets DIR]\n"
            "       droplet --validate [--assets DIR]\n"
+           "       droplet --bake FILE [--assets DIR]\n"
            "  --headless   run without window or sound and print the state hash at the end\n"
            "  --scene N    start in scene N of the build list (default 0, the main menu)\n"
            "  --scene FILE start in a scene file under the asset folder, e.g. scenes/sample_ui.json\n"
@@ -49,6 +50,9 @@ const char* CommandLine::Usage() {
            "  --seed S     seed of the random generator (default 1)\n"
            "  --dt D       fixed frame time in seconds for headless runs (default 1/60)\n"
            "  --validate   load every scene of the build list and report each problem\n"
+           "  --bake FILE  run the value-changed hooks of a scene or prefab file (scenes/x.json,\n"
+           "               prefabs/x.json) and write the meshes they generate to the files its\n"
+           "               MeshFilters name, under the asset folder (the source's: --assets assets)\n"
            "  --assets DIR read assets from DIR instead of the folder beside the binary\n"
            "  --screenshot FILE  write a PNG of the last frame (after --frames N)\n"
            "  --size WxH   window size (default 540x960)\n"
@@ -82,6 +86,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             out.headless = true;
         } else if (a == "--validate") {
             out.validate = true;
+        } else if (a == "--bake") {
+            if (!value(v)) return false;
+            if (!SceneFilePath(v)) return error = "--bake takes a scene or prefab file under the asset folder, got '" + v + "'", false;
+            out.bake = v;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--scene") {

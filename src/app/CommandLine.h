@@ -12,6 +12,7 @@ namespace droplet {
 struct Options {
     bool headless = false;
     bool validate = false;
+    std::string bake;       // --bake FILE: build and write the generated meshes of a scene or prefab file
     bool help = false;
     int scene = 0;          // build index of the first scene
     std::string sceneFile;  // or this scene file under the asset folder (samples, test scenes)

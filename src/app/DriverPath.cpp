@@ -163,6 +163,8 @@ bool DriverPath::Write(const nlohmann::json& value, std::string& error) const {
         }
     } else {
         ReadField(*field, isStatic ? nullptr : field->owner->self(component), value, ctx);
+        // A designer value changed: the component's value-changed hook.
+        if (errors.empty() && component && !isStatic) component->OnValidate();
     }
     if (!errors.empty()) error = errors.front();
     return errors.empty();

@@ -26,7 +26,8 @@ public:
     bool Resolve(World& world, const std::string& path, bool forOperation, std::string& error);
 
     nlohmann::json Read() const;
-    // Writes a value; returns false with error when it does not fit.
+    // Writes a value; returns false with error when it does not fit. A
+    // component's field that took the value runs its OnValidate.
     bool Write(const nlohmann::json& value, std::string& error) const;
     // Calls the resolved operation with an argument (null for none).
     bool Call(const nlohmann::json& arg, std::string& error) const;

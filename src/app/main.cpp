@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/MeshBake.h"
 #include "app/registration/RegisterComponents.h"
 #include "content/GameAudio.h"
 #include "content/RenderContent.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     RegisterGameTypes();
     RegisterRenderContent();
     if (opts.validate) return Commands::Validate(opts);
+    if (!opts.bake.empty()) return MeshBake::Bake(opts.assets, opts.bake, stdout);
     Application::LoadSettings(opts.assets);
     AppServices::OpenPreferences(opts);
     AppServices::StartAds(opts);

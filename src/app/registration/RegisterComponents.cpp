@@ -26,6 +26,13 @@
 #include "sample/SessionCounter.h"
 #include "sample/Spawner.h"
 #include "sample/Spinner.h"
+#include "scenery/HalfSphereSkyboxRotator.h"
+#include "scenery/JellyClickReciveir.h"
+#include "scenery/MaterialTillingController.h"
+#include "scenery/Planet.h"
+#include "scenery/ScrolingTexture.h"
+#include "scenery/SkyboxRotation.h"
+#include "scenery/ToggleButton.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "track/EnvironmentSpawner.h"
@@ -92,6 +99,15 @@ void RegisterGameTypes() {
     RegisterType<MainMenuButtons>("MainMenuButtons");
     RegisterType<LoadingCircle>("LoadingCircle");
     RegisterType<SceneLink>("SceneLink");
+
+    // Scenery.
+    RegisterType<SkyboxRotation>("SkyboxRotation");
+    RegisterType<HalfSphereSkyboxRotator>("HalfSphereSkyboxRotator");
+    RegisterType<ScrolingTexture>("ScrolingTexture");
+    RegisterType<MaterialTillingController>("MaterialTillingController");
+    RegisterType<ToggleButton>("ToggleButton");
+    RegisterType<JellyClickReciveir>("JellyClickReciveir");
+    RegisterType<Planet>("Planet");
 }
 
 }  // namespace droplet

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MaterialData.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -57,6 +58,7 @@ void RegisterPlatformTypes() {
     RegisterType<ParticleBurst>("ParticleBurst");
     RegisterType<Camera>("Camera");
     RegisterType<MeshRenderer>("MeshRenderer");
+    RegisterType<MeshFilter>("MeshFilter");
     RegisterType<Light>("Light");
     RegisterType<RenderSettings>("RenderSettings");
     RegisterType<ParticleSystem>("ParticleSystem");

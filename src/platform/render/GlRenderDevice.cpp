@@ -68,7 +68,7 @@ GlRenderDevice::~GlRenderDevice() {
         if (t != whiteTexture) glDeleteTextures(1, &t);
     for (GLuint t : {whiteTexture, greyTexture, atlasTexture})
         if (t) glDeleteTextures(1, &t);
-    for (Program* p : {&lit, &unlit, &sky, &sprite})
+    for (Program* p : {&lit, &unlit, &jelly, &sky, &sprite})
         if (p->id) glDeleteProgram(p->id);
     for (GLuint b : {instanceBuffer, dynamicVbo, dynamicIbo})
         if (b) glDeleteBuffers(1, &b);
@@ -105,6 +105,7 @@ bool GlRenderDevice::Build(Program& p, const char* vertex, const char* fragment,
 bool GlRenderDevice::Init() {
     ready = Build(lit, ShaderSources::MeshVertex(), ShaderSources::LitFragment(), "lit") &&
             Build(unlit, ShaderSources::MeshVertex(), ShaderSources::UnlitFragment(), "unlit") &&
+            Build(jelly, ShaderSources::JellyVertex(), ShaderSources::LitFragment(), "jelly") &&
             Build(sky, ShaderSources::SkyVertex(), ShaderSources::SkyFragment(), "sky") &&
             Build(sprite, ShaderSources::SpriteVertex(), ShaderSources::SpriteFragment(), "sprite");
     if (!ready) return false;
@@ -204,7 +205,7 @@ void GlRenderDevice::BeginCamera(const CameraFrame& camera, const SceneLighting&
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!ready) return;
-    for (Program* p : {&lit, &unlit}) {
+    for (Program* p : {&lit, &unlit, &jelly}) {
         glUseProgram(p->id);
         SetCameraUniforms(*p);
     }
@@ -279,15 +280,21 @@ void GlRenderDevice::SetMaterial(Program& p, const Material& m) {
         Vec2 s = m.GetTextureScale(property), o = m.GetTextureOffset(property);
         return Vec4(s, o);
     };
-    Vec4 mainST = st("_MainTex"), detailST = st("_DetailTex");
+    Vec4 mainST = st("_MainTex"), detailST = st("_DetailAlbedoMap");
     if (int loc = p.Uniform("u_mainST"); loc >= 0) glUniform4f(loc, mainST.x, mainST.y, mainST.z, mainST.w);
     if (int loc = p.Uniform("u_detailST"); loc >= 0) glUniform4f(loc, detailST.x, detailST.y, detailST.z, detailST.w);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.HasTexture("_MainTex") ? Texture(m.GetTexture("_MainTex")) : whiteTexture);
-    if (&p == &lit) {
-        bool detail = m.HasTexture("_DetailTex");
+    if (&p == &jelly) {
+        Vec3Uniform(p.Uniform("u_modelOrigin"), Vec3(m.GetVector("_ModelOrigin")));
+        Vec3Uniform(p.Uniform("u_impactOrigin"), Vec3(m.GetVector("_ImpactOrigin")));
+        if (int loc = p.Uniform("u_controlTime"); loc >= 0) glUniform1f(loc, m.GetFloat("_ControlTime"));
+        if (int loc = p.Uniform("u_wobble"); loc >= 0) glUniform1f(loc, m.GetFloat("_Wobble", 0.08f));
+    }
+    if (&p == &lit || &p == &jelly) {
+        bool detail = m.HasTexture("_DetailAlbedoMap");
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, detail ? Texture(m.GetTexture("_DetailTex")) : greyTexture);
+        glBindTexture(GL_TEXTURE_2D, detail ? Texture(m.GetTexture("_DetailAlbedoMap")) : greyTexture);
         glActiveTexture(GL_TEXTURE0);
         if (int loc = p.Uniform("u_detailStrength"); loc >= 0)
             glUniform1f(loc, detail ? m.GetFloat("_DetailStrength", 1.0f) : 0.0f);
@@ -301,7 +308,7 @@ void GlRenderDevice::SetMaterial(Program& p, const Material& m) {
 void GlRenderDevice::DrawMeshes(const Mesh& mesh, const Material& material, int first, int count) {
     if (!ready || count <= 0) return;
     bool blended = material.shader == Shader::Transparent;
-    Program& p = material.shader == Shader::Unlit ? unlit : lit;
+    Program& p = material.shader == Shader::Unlit ? unlit : material.shader == Shader::Jelly ? jelly : lit;
     UseProgram(p);
     SetMaterial(p, material);
     if (blended) {

@@ -58,7 +58,7 @@ private:
     void SetMaterial(Program& p, const Material& material);
     void ReleaseUnusedMeshes();
 
-    Program lit, unlit, sky, sprite;
+    Program lit, unlit, jelly, sky, sprite;
     Program* active = nullptr;
     CameraFrame cam;
     SceneLighting light;

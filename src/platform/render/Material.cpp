@@ -114,6 +114,7 @@ void Bind(ReflectEnum<Shader>& type) {
     DROPLET_VALUE(Unlit);
     DROPLET_VALUE(Transparent);
     DROPLET_VALUE(Sky);
+    DROPLET_VALUE(Jelly);
 }
 
 }  // namespace droplet

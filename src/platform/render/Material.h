@@ -13,11 +13,16 @@ class ReflectEnum;
 // The shader programs a material can use (GLSL ES 3.00, shared by native and
 // web builds).
 //   Lit          one directional light, ambient, distance fog; "_MainTex"
-//                (albedo) times "_Color", and an optional "_DetailTex"
+//                (albedo) times "_Color", and an optional "_DetailAlbedoMap"
 //   Unlit        "_MainTex" times "_Color", with fog
 //   Transparent  Lit, blended by alpha, drawn back to front after opaque
 //   Sky          the procedural sky behind everything (RenderSettings)
-enum class Shader { Lit, Unlit, Transparent, Sky };
+//   Jelly        Lit, with its vertices wobbling like jelly: ripples run out
+//                from "_ImpactOrigin" over the surface, in time with
+//                "_ControlTime" (seconds), strongest while the impact lies
+//                close to "_ModelOrigin" (a tap) and pulsing gently once per
+//                unit of "_ControlTime" otherwise (see JellyClickReciveir)
+enum class Shader { Lit, Unlit, Transparent, Sky, Jelly };
 // The names scene files give the values (see Reflect.h).
 void Bind(ReflectEnum<Shader>& type);
 
@@ -25,12 +30,14 @@ void Bind(ReflectEnum<Shader>& type);
 // (names of procedural textures, each with an offset and a scale of its
 // coordinates). Property names the shaders read:
 //   all but Sky: "_Color", "_MainTex"
-//   Lit, Transparent: "_DetailTex", "_DetailStrength" (0..1, default 1),
+//   Lit, Transparent, Jelly: "_DetailAlbedoMap", "_DetailStrength" (0..1, default 1),
 //     "_Specular" (default 0.2), "_Shininess" (default 24),
 //     "_EmissionColor" (added light, default black), "_Rim" (edge light, default 0)
 //   Sky: "_SkyColor", "_HorizonColor", "_GroundColor", "_SunColor",
 //     "_SunSize" (degrees), "_CloudColor", "_CloudCover" (0..1),
 //     "_CloudScale", "_Rotation" (degrees about the world up axis)
+//   Jelly: "_ModelOrigin", "_ImpactOrigin" (world positions, w = 0),
+//     "_ControlTime", "_Wobble" (the tap's ripple height, default 0.08)
 // A material is plain data; renderers share one or own a copy (see
 // MeshRenderer::material()).
 class Material {

@@ -13,9 +13,9 @@ Material MaterialData::Build() const {
     m.SetTextureScale("_MainTex", textureScale);
     m.SetTextureOffset("_MainTex", textureOffset);
     if (!detailTexture.empty()) {
-        m.SetTexture("_DetailTex", detailTexture);
-        m.SetTextureScale("_DetailTex", detailScale);
-        m.SetTextureOffset("_DetailTex", detailOffset);
+        m.SetTexture("_DetailAlbedoMap", detailTexture);
+        m.SetTextureScale("_DetailAlbedoMap", detailScale);
+        m.SetTextureOffset("_DetailAlbedoMap", detailOffset);
     }
     for (const auto& f : floats) m.SetFloat(f.name, f.value);
     for (const auto& c : colors) m.SetColor(c.name, c.value);

@@ -58,7 +58,7 @@ struct MaterialData {
     std::string texture;         // "_MainTex"
     Vec2 textureScale{1, 1};
     Vec2 textureOffset{0, 0};
-    std::string detailTexture;   // "_DetailTex"
+    std::string detailTexture;   // "_DetailAlbedoMap"
     Vec2 detailScale{1, 1};
     Vec2 detailOffset{0, 0};
     std::vector<FloatProperty> floats;

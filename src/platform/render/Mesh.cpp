@@ -44,4 +44,32 @@ void Mesh::RecalculateBounds() {
     }
 }
 
+void Mesh::RecalculateNormals() {
+    std::vector<Vec3> sums(vertices.size(), Vec3(0.0f));
+    const size_t count = vertices.size();
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        if (a >= count || b >= count || c >= count) continue;
+        const Vec3& pa = vertices[a].position;
+        // Winding: cross(b - a, c - a) points out of the front face.
+        Vec3 face = glm::cross(vertices[b].position - pa, vertices[c].position - pa);
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        float length = glm::length(sums[i]);
+        vertices[i].normal = length > 1e-12f ? sums[i] / length : Vec3(0, 1, 0);
+    }
+}
+
+void Mesh::Clear() {
+    vertices.clear();
+    indices.clear();
+    RecalculateBounds();
+    MarkChanged();
+}
+
+void Mesh::MarkChanged() { uniqueId = NextMeshId(); }
+
 }  // namespace droplet

@@ -17,8 +17,9 @@ struct Vertex {
 // Triangles in object space. Each triangle (a, b, c) is wound so that
 // cross(b - a, c - a) points out of its front face: clockwise as seen from the
 // front in the engine's left-handed world. Meshes are built once (procedural
-// content, fracture pieces) and shared read-only by renderers; the GPU copy
-// is keyed by id().
+// content, fracture pieces, mesh files) and shared read-only by renderers;
+// code that rebuilds one in place (MeshFilter) calls MarkChanged. The GPU
+// copy is keyed by id().
 class Mesh {
 public:
     Mesh();
@@ -35,6 +36,16 @@ public:
     Vec3 boundsMin() const { return minCorner; }
     Vec3 boundsMax() const { return maxCorner; }
     void RecalculateBounds();
+    // Each vertex's normal from the triangles that use it: the sum of their
+    // face normals (weighted by area), made unit length. A vertex no
+    // triangle uses keeps (0, 1, 0). Vertices that several faces repeat
+    // (hard edges) keep their own normals.
+    void RecalculateNormals();
+    // Empties vertices and indices (the id changes, see MarkChanged).
+    void Clear();
+    // Call after changing vertices or indices of a mesh already drawn: it
+    // gets a new id(), so the GPU copy of the old contents is not used again.
+    void MarkChanged();
     // Unique per mesh object (copies get a new one), never 0.
     uint64_t id() const { return uniqueId; }
 

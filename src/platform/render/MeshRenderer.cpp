@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/render/MeshFilter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 
@@ -8,7 +9,8 @@ namespace droplet {
 std::shared_ptr<const Mesh> MeshRenderer::sharedMesh() {
     if (!meshResolved) {
         meshResolved = true;
-        if (!meshPtr && !mesh.empty()) {
+        filter = gameObject().GetComponent<MeshFilter>();
+        if (!meshPtr && !filter && !mesh.empty()) {
             MeshParams p;
             p.mesh = mesh;
             p.size = size;
@@ -19,6 +21,7 @@ std::shared_ptr<const Mesh> MeshRenderer::sharedMesh() {
             meshPtr = MeshLibrary::Get(p);
         }
     }
+    if (MeshFilter* f = filter.Get()) return f->drawnMesh();
     return meshPtr;
 }
 

@@ -7,17 +7,21 @@
 #include "platform/render/MaterialData.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/Registered.h"
 #include "platform/scene/Tintable.h"
 
 namespace droplet {
 
+class MeshFilter;
+
 // Draws a mesh with a material at its object's transform while the
 // component is enabled and the object active. The mesh is named in data
 // ("box", "sphere", "capsule", "cylinder", "torus", "plane", "quad") with
 // optional shape parameters (0 = the shape's default), or set in code
-// (SetMesh, e.g. fracture pieces). Mesh and material are resolved on first
-// use, so headless runs never build them.
+// (SetMesh, e.g. fracture pieces); a MeshFilter on the object overrides
+// both and is asked every frame (its mesh may be rebuilt). Mesh and
+// material are resolved on first use, so headless runs never build them.
 class MeshRenderer : public Registered<MeshRenderer>, public Tintable {
 public:
     // What scene files and the driver see of it (see Reflect.h).
@@ -61,6 +65,7 @@ public:
 
 private:
     std::shared_ptr<const Mesh> meshPtr;
+    Ref<MeshFilter> filter;  // found on first use
     std::shared_ptr<Material> mat;
     bool meshResolved = false;
     bool ownsMaterial = false;

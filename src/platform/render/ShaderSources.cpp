@@ -29,8 +29,12 @@ vec3 Fogged(vec3 color, float dist) {
 
 }  // namespace
 
-const char* ShaderSources::MeshVertex() {
-    static const std::string source = std::string(PREAMBLE) + R"(layout(location = 0) in vec3 a_position;
+namespace {
+
+// The mesh vertex program; `displace` (may be empty) moves `world` and
+// `normal` in world space before they are handed on.
+std::string MeshVertexWith(const char* declarations, const char* displace) {
+    return std::string(PREAMBLE) + R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_model0;
@@ -44,20 +48,57 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_detailUv;
-void main() {
+)" + declarations + R"(void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
     mat3 m = mat3(model);
     // Rotation and scale only: dividing by the squared scale keeps normals
     // perpendicular under uneven scale.
     vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
-    v_normal = m * (a_normal / scale2);
+    vec3 normal = m * (a_normal / scale2);
+)" + displace + R"(    v_normal = normal;
     v_worldPos = world.xyz;
     v_uv = a_uv * u_mainST.xy + u_mainST.zw;
     v_detailUv = a_uv * u_detailST.xy + u_detailST.zw;
     gl_Position = u_viewProj * world;
 }
 )";
+}
+
+// Jelly: a ripple runs out from the impact over the surface, pushing each
+// vertex along its normal. Its height is the tap's (u_wobble) while the
+// impact lies near the model origin, as a tap puts it, and a gentle beat
+// otherwise that swells at each whole unit of the control time (once a
+// second, as the clock runs) and calms in between. The normal leans with
+// the ripple's slope so the light moves with it.
+constexpr const char* JELLY_DECLARATIONS = R"(uniform vec3 u_modelOrigin;
+uniform vec3 u_impactOrigin;
+uniform float u_controlTime;
+uniform float u_wobble;
+)";
+constexpr const char* JELLY_DISPLACE = R"(    vec3 n = normalize(normal);
+    vec3 away = world.xyz - u_impactOrigin;
+    float d = length(away);
+    float tap = 1.0 - smoothstep(1.5, 3.0, distance(u_impactOrigin, u_modelOrigin));
+    float beat = cos(3.14159265 * fract(u_controlTime));
+    float height = mix(0.35 * beat * beat * beat * beat, 1.0, tap) * u_wobble;
+    float phase = d * 7.0 - u_controlTime * 11.0;
+    float fade = exp(-1.1 * d);
+    world.xyz += n * (sin(phase) * fade * height);
+    vec3 along = away - n * dot(away, n);
+    float slope = cos(phase) * 7.0 * fade * height;
+    normal = normalize(n - slope * along / max(d, 1e-3));
+)";
+
+}  // namespace
+
+const char* ShaderSources::MeshVertex() {
+    static const std::string source = MeshVertexWith("", "");
+    return source.c_str();
+}
+
+const char* ShaderSources::JellyVertex() {
+    static const std::string source = MeshVertexWith(JELLY_DECLARATIONS, JELLY_DISPLACE);
     return source.c_str();
 }
 

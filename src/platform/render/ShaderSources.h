@@ -8,6 +8,9 @@ struct ShaderSources {
     // Meshes: per-vertex position (0), normal (1), uv (2); per-instance
     // model matrix columns (3..6).
     static const char* MeshVertex();
+    // MeshVertex with the jelly wobble (Shader::Jelly; uniforms
+    // u_modelOrigin, u_impactOrigin, u_controlTime, u_wobble).
+    static const char* JellyVertex();
     static const char* LitFragment();
     static const char* UnlitFragment();
     // A full-screen triangle at the far plane, no attributes.

@@ -40,6 +40,12 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The value-changed hook: a designer value of this component was
+    // changed by a tool, never by the running game. Called after
+    // `droplet --bake` has applied a scene file's values (on each component,
+    // in creation order, the objects awake) and after the driver's `set`
+    // wrote one of its fields.
+    virtual void OnValidate() {}
 
     // Physics callbacks, raised in the physics step.
     virtual void OnTriggerEnter(Collider&) {}

@@ -27,15 +27,15 @@ TEST_F(MaterialTest, PropertiesReadBackAndTexturesDefaultToNoOffsetUnitScale) {
     m.SetVector("_Wind", Vec4(1, 2, 3, 4));
     m.SetTexture("_MainTex", "checker");
     m.SetTextureOffset("_MainTex", Vec2(0.5f, 0.25f));
-    m.SetTextureScale("_DetailTex", Vec2(4, 4));
+    m.SetTextureScale("_DetailAlbedoMap", Vec2(4, 4));
     EXPECT_FLOAT_EQ(m.GetFloat("_Specular"), 0.8f);
     EXPECT_EQ(m.color(), (Color{0.1f, 0.2f, 0.3f, 0.4f}));
     EXPECT_EQ(m.GetVector("_Wind"), Vec4(1, 2, 3, 4));
     EXPECT_EQ(m.mainTexture(), "checker");
     EXPECT_EQ(m.mainTextureOffset(), Vec2(0.5f, 0.25f));
     EXPECT_EQ(m.mainTextureScale(), Vec2(1, 1));
-    EXPECT_FALSE(m.HasTexture("_DetailTex")) << "a scale alone names no texture";
-    EXPECT_EQ(m.GetTextureScale("_DetailTex"), Vec2(4, 4));
+    EXPECT_FALSE(m.HasTexture("_DetailAlbedoMap")) << "a scale alone names no texture";
+    EXPECT_EQ(m.GetTextureScale("_DetailAlbedoMap"), Vec2(4, 4));
 
     Material copy(m);
     EXPECT_NE(copy.id(), m.id());
@@ -114,7 +114,7 @@ TEST_F(MaterialTest, SceneFilesDescribeMaterialsAndNameBadFields) {
     EXPECT_EQ(m.mainTexture(), "stripes");
     EXPECT_EQ(m.mainTextureScale(), Vec2(2, 3));
     EXPECT_EQ(m.mainTextureOffset(), Vec2(0.5f, 0));
-    EXPECT_EQ(m.GetTexture("_DetailTex"), "noise");
+    EXPECT_EQ(m.GetTexture("_DetailAlbedoMap"), "noise");
     EXPECT_FLOAT_EQ(m.GetFloat("_Specular"), 0.6f);
     EXPECT_EQ(m.GetColor("_EmissionColor"), (Color{0.1f, 0, 0, 1}));
     EXPECT_EQ(m.GetVector("_Wind"), Vec4(1, 0, 0, 0));
