@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MenuCase{"Good", R"({"sectionName": "A", "levelsButtons": ["one"]})", GOOD_LINKS, ""},
         MenuCase{"ButtonOutOfRange", R"({"sectionName": "A", "levelsButtons": ["one", "far"]})", GOOD_LINKS,
-                 "section 0 (\"A\"), level button 'Far' loads build index 7, out of range (the build has 3 scenes)"},
+                 "section 0 (\"A\"), level button 'Far' loads build index 7, out of range (the build has 4 scenes)"},
         MenuCase{"SectionWithoutButtons",
                  R"({"sectionName": "A", "levelsButtons": ["one"]}, {"sectionName": "Empty", "levelsButtons": []})",
                  GOOD_LINKS, "section 1 (\"Empty\") has no level buttons"},
