@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Level("Player", "ground", 5, "",
                         R"(, {"name": "Rubble", "components": [{"type": "ExplosionScript", "minForce": 700, "maxForce": 700}]})"),
                   ""},
+        CheckCase{"SceneLinkOutOfTheBuild",
+                  Level("Player", "ground", 5, "",
+                        R"(, {"name": "Door", "components": [{"type": "SceneLink", "scene": "scenes/nowhere.json"}]})"),
+                  "SceneLink on 'Door': 'scenes/nowhere.json' is not in the build list"},
         CheckCase{"HoleWithoutTrigger",
                   Level("Player", "ground", 5, "",
                         R"(, {"name": "Track", "children": [{"name": "Hole", "components": [

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/input/InputFixture.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
@@ -135,6 +137,28 @@ TEST_F(MotorTest, ACharacterOverNothingDoesNotFall) {
     StepSeconds(2.0f);
     EXPECT_FLOAT_EQ(motor->transform().position().y, 6.0f);
     EXPECT_GT(motor->transform().position().x, 4.0f);
+}
+
+// The animator's "Speed" is the controller's speed: the run, then 0 once
+// the character stands.
+TEST_F(MotorTest, TheAnimatorGetsTheSpeed) {
+    AnimatorSystem::Attach(world());
+    ASSERT_TRUE(world().scenes.LoadBuildList(std::string(DROPLET_TEST_FIXTURES) + "/player"));
+    MakeMainCamera(0, 45);
+    Motor* motor = MakeCharacter(Vec3(0, 0, 0));
+    auto* anim = motor->gameObject().AddComponent<Animator>();
+    anim->controller = "animators/walker.json";
+    input.Key(KeyCode::LeftShift, true);
+    input.Key(KeyCode::W, true);
+    input.Key(KeyCode::D, true);
+    StepSeconds(1.0f);
+    EXPECT_EQ(motor->anim.Get(), anim);
+    EXPECT_NEAR(anim->GetFloat("Speed"), 5.0f * std::sqrt(2.0f), 1e-3f);
+    input.Key(KeyCode::W, false);
+    input.Key(KeyCode::D, false);
+    StepSeconds(1.0f);
+    EXPECT_EQ(anim->GetFloat("Speed"), 0.0f);
+    EXPECT_TRUE(log().Lines().empty()) << log().Lines().front();
 }
 
 // Without a main camera it walks in world axes and says so once; without a
