@@ -7,6 +7,7 @@
 #include "content/SoundSynth.h"
 #include "menu/MainMenuButtons.h"
 #include "menu/PlayerProgressManager.h"
+#include "menu/SceneLink.h"
 #include "platform/app/Application.h"
 #include "platform/core/Format.h"
 #include "platform/physics/Collider.h"
@@ -180,6 +181,11 @@ void SceneChecks::Check(const World& world, const Scene& scene, const std::strin
     CheckHazards(world, scene, problem);
     CheckGenerators(world, scene, !managers.empty(), problem);
     CheckScenery(world, scene, problem);
+    const std::vector<std::string>& build = world.scenes.buildList();
+    for (const SceneLink* link : Components<SceneLink>(world, scene))
+        if (std::find(build.begin(), build.end(), link->scene) == build.end())
+            problem("SceneLink on '" + link->gameObject().PathName() + "': '" + link->scene +
+                    "' is not in the build list (build.json); nothing would open");
     // The services object of the app holds the game's one of each; a scene's
     // own would destroy its object as the scene loads.
     auto second = [&](const std::string& type, const GameObject& holder) {

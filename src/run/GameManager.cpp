@@ -1,6 +1,7 @@
 #include "run/GameManager.h"
 
 #include <string>
+#include <vector>
 
 #include "menu/PlayerProgressManager.h"
 #include "platform/anim/Animator.h"
@@ -377,7 +378,8 @@ void GameManager::onRestartButton() {
 
 void GameManager::LoadNextLevelButton() {
     const int next = currentScenBuildIndex + 1;
-    if (next < world().scenes.sceneCountInBuildSettings()) world().scenes.LoadScene(next);
+    const std::vector<std::string>& build = world().scenes.buildList();
+    if (next < static_cast<int>(build.size()) && build[next].rfind(LEVEL_FILES, 0) == 0) world().scenes.LoadScene(next);
 }
 
 void GameManager::SetScrolling(bool on) {

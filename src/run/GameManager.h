@@ -32,6 +32,8 @@ public:
 
     // Points one water ball is worth.
     static constexpr int WATER_BALL_AMOUNT = 5;
+    // How the build list's level files begin (scenes/level_01.json, ...).
+    static constexpr const char* LEVEL_FILES = "scenes/level_";
 
     // The controller of the loaded level (reset by each controller's Awake).
     static inline Ref<GameManager> Instance;
@@ -152,7 +154,10 @@ public:
     void ResumeGame();
     void MainMenuButton();       // build index 0
     void onRestartButton();      // the active build index again
-    void LoadNextLevelButton();  // the next build index, if there is one
+    // The next build index, if it is a level: the levels are the build's
+    // files that start with LEVEL_FILES; other scenes after the last level
+    // (the garden) are not a next level.
+    void LoadNextLevelButton();
 
 private:
     // The progress store's switches: sound off silences the level (the

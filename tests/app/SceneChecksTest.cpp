@@ -130,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Level("Player", "ground", 5, "",
                         R"(, {"name": "Rubble", "components": [{"type": "ExplosionScript", "minForce": 700, "maxForce": 700}]})"),
                   ""},
+        CheckCase{"SceneLinkOutOfTheBuild",
+                  Level("Player", "ground", 5, "",
+                        R"(, {"name": "Door", "components": [{"type": "SceneLink", "scene": "scenes/nowhere.json"}]})"),
+                  "SceneLink on 'Door': 'scenes/nowhere.json' is not in the build list"},
         CheckCase{"HoleWithoutTrigger",
                   Level("Player", "ground", 5, "",
                         R"(, {"name": "Track", "children": [{"name": "Hole", "components": [
@@ -270,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MenuCase{"Good", R"({"sectionName": "A", "levelsButtons": ["one"]})", GOOD_LINKS, ""},
         MenuCase{"ButtonOutOfRange", R"({"sectionName": "A", "levelsButtons": ["one", "far"]})", GOOD_LINKS,
-                 "section 0 (\"A\"), level button 'Far' loads build index 7, out of range (the build has 3 scenes)"},
+                 "section 0 (\"A\"), level button 'Far' loads build index 7, out of range (the build has 4 scenes)"},
         MenuCase{"SectionWithoutButtons",
                  R"({"sectionName": "A", "levelsButtons": ["one"]}, {"sectionName": "Empty", "levelsButtons": []})",
                  GOOD_LINKS, "section 1 (\"Empty\") has no level buttons"},

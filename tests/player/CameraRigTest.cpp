@@ -9,6 +9,9 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "player/CameraControl.h"
 #include "player/CameraMotor.h"
 #include "player/CameraShake.h"
@@ -301,6 +304,84 @@ TEST_F(CameraControlTest, PitchStaysWithinItsLimitsAndYawDoesNot) {
     for (int i = 0; i < 5; ++i) Nudge(1000.0f, 0.0f);
     EXPECT_FLOAT_EQ(orbit->currentX, 500.0f);
     ExpectLookingAtTheTarget();
+}
+
+// With dragToOrbit the camera turns only under a drag that began off the
+// interface: a mouse drag, or a finger, which may be the second one while
+// the first holds an on-screen control.
+class CameraDragTest : public CameraControlTest {
+protected:
+    void SetUp() override {
+        CameraControlTest::SetUp();
+        orbit->dragToOrbit = true;
+        GameObject* canvas = world().CreateGameObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* pad = world().CreateGameObject("Pad", &canvas->transform());
+        auto* rect = pad->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = Vec2(0, 0);
+        rect->anchoredPosition = PAD;
+        rect->sizeDelta = Vec2(200, 200);
+        pad->AddComponent<Image>();
+        StepFrames(1);
+    }
+
+    void Turned(float yaw, float pitch) {
+        EXPECT_FLOAT_EQ(orbit->currentX, yaw);
+        EXPECT_FLOAT_EQ(orbit->currentY, pitch);
+    }
+
+    static constexpr Vec2 PAD{200, 200};  // an interface graphic's centre
+};
+
+TEST_F(CameraDragTest, OnlyADragThatBeganOffTheInterfaceOrbits) {
+    Nudge(300.0f, 100.0f);  // a mouse moving with no button held
+    Turned(0.0f, 45.0f);
+
+    input.PressMouse(500, 500);
+    StepFrames(1);
+    input.MoveMouse(800, 450);
+    StepFrames(1);
+    Turned(30.0f, 40.0f);
+    input.ReleaseMouse(900, 450);
+    StepFrames(1);
+    Turned(40.0f, 40.0f);  // the last movement, up to the release
+    Nudge(100.0f, 0.0f);
+    Turned(40.0f, 40.0f);
+
+    input.PressMouse(PAD.x, PAD.y);  // on the interface
+    StepFrames(1);
+    input.MoveMouse(PAD.x + 500, PAD.y);
+    StepFrames(1);
+    input.ReleaseMouse();
+    StepFrames(1);
+    Turned(40.0f, 40.0f);
+}
+
+TEST_F(CameraDragTest, AFingerOffTheInterfaceOrbitsBesideOneOnIt) {
+    input.Touch(1, TouchPhase::Began, PAD.x, PAD.y);
+    StepFrames(1);
+    input.Touch(1, TouchPhase::Moved, PAD.x + 300, PAD.y + 300);
+    StepFrames(1);
+    Turned(0.0f, 45.0f);
+
+    input.Touch(2, TouchPhase::Began, 700, 900);
+    StepFrames(1);
+    input.Touch(2, TouchPhase::Moved, 500, 850);
+    input.Touch(1, TouchPhase::Moved, PAD.x, PAD.y);
+    StepFrames(1);
+    Turned(-20.0f, 40.0f);
+    input.Touch(2, TouchPhase::Ended, 500, 850);
+    input.Touch(1, TouchPhase::Ended, PAD.x, PAD.y);
+    StepFrames(2);
+    Turned(-20.0f, 40.0f);
+    ExpectLookingAtTheTarget();
+}
+
+TEST_F(CameraRigTest, AnOrbitCameraWithNothingToOrbitSaysSoAndStaysPut) {
+    CameraControl* orbit = MakeObject("Orbit", Vec3(1, 2, 3))->AddComponent<CameraControl>();
+    StepFrames(3);
+    EXPECT_EQ(log().Count("CameraControl on 'Orbit': nothing to orbit"), 1);
+    EXPECT_EQ(Position(orbit), Vec3(1, 2, 3));
 }
 
 }  // namespace

@@ -216,7 +216,10 @@ TEST_F(LevelPanelsTest, AWinIsStoredForTheLevelAndNextLoadsTheFollowingLevel) {
 
 TEST_F(LevelPanelsTest, NextOnTheLastLevelDoesNothing) {
     StartLevel(2);
-    ASSERT_EQ(world().scenes.sceneCountInBuildSettings(), gm->currentScenBuildIndex + 1) << "level 2 is the last";
+    const std::vector<std::string>& build = world().scenes.buildList();
+    const int next = gm->currentScenBuildIndex + 1;
+    ASSERT_TRUE(next == static_cast<int>(build.size()) || build[next].rfind(GameManager::LEVEL_FILES, 0) != 0)
+        << "level 2 is the last level; " << (next < static_cast<int>(build.size()) ? build[next] : "") << " is not one";
     for (int i = 0; i < gm->ballsCollectedToWin; ++i) gm->GetCoin();
     ASSERT_TRUE(gm->IsDead);
     EXPECT_EQ(PlayerProgressManager::instance->GetLevelsState(gm->CurrentLevelCount), 1);

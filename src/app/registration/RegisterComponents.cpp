@@ -5,6 +5,7 @@
 #include "menu/LoadingCircle.h"
 #include "menu/MainMenuButtons.h"
 #include "menu/PlayerProgressManager.h"
+#include "menu/SceneLink.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/scene/Reflect.h"
 #include "player/CameraControl.h"
@@ -13,6 +14,7 @@
 #include "player/ExplosionScript.h"
 #include "player/FollowPlayer.h"
 #include "player/MobileInput.h"
+#include "player/Motor.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 #include "run/LoseMessage.h"
@@ -67,6 +69,7 @@ void RegisterGameTypes() {
     RegisterType<CameraShake>("CameraShake");
     RegisterType<FollowPlayer>("FollowPlayer");
     RegisterType<CameraControl>("CameraControl");
+    RegisterType<Motor>("Motor");
     RegisterType<ExplosionScript>("ExplosionScript");
 
     // Track.
@@ -104,6 +107,7 @@ void RegisterGameTypes() {
     RegisterType<LevelsSection>("LevelsSection");
     RegisterType<MainMenuButtons>("MainMenuButtons");
     RegisterType<LoadingCircle>("LoadingCircle");
+    RegisterType<SceneLink>("SceneLink");
 
     // Scenery.
     RegisterType<SkyboxRotation>("SkyboxRotation");

@@ -21,6 +21,8 @@
 #include "platform/ui/ColorBlock.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OnScreenKey.h"
+#include "platform/ui/OnScreenStick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -38,6 +40,7 @@ void RegisterPlatformTypes() {
     RegisterEnum<TextAlign>();
     RegisterEnum<Image::Type>();
     RegisterEnum<Canvas::ScreenMatchMode>();
+    RegisterEnum<KeyCode>();
 
     // Physics.
     RegisterType<BoxCollider>("BoxCollider");
@@ -77,6 +80,8 @@ void RegisterPlatformTypes() {
     RegisterType<Toggle>("Toggle");
     RegisterType<Slider>("Slider");
     RegisterType<EventSystem>("EventSystem");
+    RegisterType<OnScreenStick>("OnScreenStick");
+    RegisterType<OnScreenKey>("OnScreenKey");
 
     // Sound.
     RegisterType<AudioSource>("AudioSource");

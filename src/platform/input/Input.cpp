@@ -2,6 +2,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/input/InputSystem.h"
+#include "platform/scene/Reflect.h"
 
 namespace droplet {
 
@@ -20,6 +21,21 @@ size_t Key(KeyCode key) {
 }
 
 }  // namespace
+
+void Bind(ReflectEnum<KeyCode>& type) {
+    DROPLET_VALUE(Escape);
+    DROPLET_VALUE(LeftShift);
+    DROPLET_VALUE(Space);
+    DROPLET_VALUE(Return);
+    DROPLET_VALUE(LeftArrow);
+    DROPLET_VALUE(RightArrow);
+    DROPLET_VALUE(UpArrow);
+    DROPLET_VALUE(DownArrow);
+    DROPLET_VALUE(W);
+    DROPLET_VALUE(A);
+    DROPLET_VALUE(S);
+    DROPLET_VALUE(D);
+}
 
 bool Input::GetMouseButtonDown(int button) { return Frame().buttonDown[Button(button)]; }
 bool Input::GetMouseButtonUp(int button) { return Frame().buttonUp[Button(button)]; }

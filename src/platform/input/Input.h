@@ -6,6 +6,9 @@
 
 namespace droplet {
 
+template <class E>
+class ReflectEnum;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // One finger on the screen this frame. Positions are pixels, origin at the
@@ -32,6 +35,8 @@ enum class KeyCode {
     D,
     Count
 };
+// The names scene files give the keys (see Reflect.h).
+void Bind(ReflectEnum<KeyCode>& type);
 
 // The input of the current frame: a snapshot taken at the start of the
 // frame (the world's poll-input stage) from what the backend (window,
