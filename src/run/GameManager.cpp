@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "player/CameraShake.h"
 #include "player/PlayerMotor.h"
+#include "run/ResumeCountdown.h"
 #include "run/Timer.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
@@ -107,6 +109,7 @@ void GameManager::Awake() {
         Physics::IgnoreLayerCollision(PLAYER_LAYER, GROUND_LAYER, false);
     }
     PauseGameBool = false;
+    seenFocusLosses = Application::focusLosses();
     ApplyAudioSwitches();
     // The menu's banner goes (nothing happens without one).
     if (AdManager* ads = AdManager::instance.Get()) ads->DestroyBannerAD();
@@ -129,6 +132,7 @@ void GameManager::FindPartners() {
     if (!sceneGroundManager)
         if (GameObject* ground = w.FindWithTag("ground")) sceneGroundManager = ground->GetComponent<SceneGroundManager>();
     if (!environmentSpawner) environmentSpawner = w.FindObjectOfType<EnvironmentSpawner>();
+    if (!resumeCountdown) resumeCountdown = w.FindObjectOfType<ResumeCountdown>();
 }
 
 void GameManager::Update() {
@@ -141,6 +145,8 @@ void GameManager::Update() {
         if (!myTime) Log::Write("GameManager on '" + name() + "': no Timer on its own object");
         if (PlayerMotor* m = motor.Get()) m->startGame();
     }
+    WatchFocus();
+    if (Input::GetKeyDown(KeyCode::Escape)) OnBackKey();
 
     if (!IsDead && !PauseGameBool) {
         if (EnvironmentSpawner* scenery = environmentSpawner.Get()) scenery->IsScrolling = true;
@@ -353,16 +359,74 @@ void GameManager::PauseGame() {
 }
 
 void GameManager::ResumeGame() {
-    if (showPowerTime) SetLabelObjectActive(powerTimeText, true);
+    pausedByFocusLoss = false;
+    if (resuming) return;  // already counting
     if (AdManager* ads = AdManager::instance.Get()) ads->HideBanner();
     PlaySound("button");
+    SetTrigger(pausePanelAnimator, "disable");
+    const ResumeCountdown* count = resumeCountdown.Get();
+    if (count && count->seconds > 0) {
+        resuming = true;
+        StartCoroutine("CountToResume", CountToResume(count->seconds));
+        return;
+    }
+    GoOn();
+}
+
+Routine GameManager::CountToResume(int seconds) {
+    for (int n = seconds; n > 0; --n) {
+        if (ResumeCountdown* count = resumeCountdown.Get()) count->Show(n);
+        co_await WaitForSeconds{1.0f};
+    }
+    if (ResumeCountdown* count = resumeCountdown.Get()) count->Hide();
+    resuming = false;
+    GoOn();
+}
+
+void GameManager::GoOn() {
+    if (showPowerTime) SetLabelObjectActive(powerTimeText, true);
     if (AudioManager* audio = AudioManager::instance.Get()) audio->PlayMainMusic();
     PauseGameBool = false;
     if (PlayerMotor* m = motor.Get()) m->startGame();
     SetScrolling(true);
-    SetTrigger(pausePanelAnimator, "disable");
     SetTrigger(pauseButtonAnimator, "enable");
     SetObjectActive(scoreObjectUI, true);
+}
+
+void GameManager::StopResumeCount() {
+    StopCoroutine("CountToResume");
+    if (ResumeCountdown* count = resumeCountdown.Get()) count->Hide();
+    resuming = false;
+    SetTrigger(pausePanelAnimator, "enable");
+    if (AdManager* ads = AdManager::instance.Get()) ads->RequestBannerAD();
+}
+
+void GameManager::WatchFocus() {
+    const int losses = Application::focusLosses();
+    const bool lost = losses != seenFocusLosses || !Application::focused();
+    seenFocusLosses = losses;
+    if (lost) {
+        if (resuming) {
+            StopResumeCount();
+            pausedByFocusLoss = true;
+        } else if (!PauseGameBool && !IsDead && !revivePanelShown) {
+            PauseGame();
+            pausedByFocusLoss = true;
+        }
+        return;
+    }
+    if (pausedByFocusLoss && PauseGameBool && !resuming) ResumeGame();
+}
+
+void GameManager::OnBackKey() {
+    if (revivePanelShown) return;
+    if (resuming) {
+        StopResumeCount();
+    } else if (IsDead || PauseGameBool) {
+        MainMenuButton();
+    } else {
+        PauseGame();
+    }
 }
 
 void GameManager::MainMenuButton() {
@@ -426,6 +490,9 @@ void GameManager::Bind(Reflect<GameManager>& type) {
     DROPLET_STATE(revivePanelShown);
     DROPLET_STATE(lossByHole);
     DROPLET_STATE(fireBallHit);
+    DROPLET_STATE(resumeCountdown);
+    DROPLET_STATE(resuming);
+    DROPLET_STATE(pausedByFocusLoss);
     DROPLET_OP(GetCoin);
     DROPLET_OP(FireBallHit);
     DROPLET_OP(OnDeath);
@@ -442,6 +509,7 @@ void GameManager::Bind(Reflect<GameManager>& type) {
     DROPLET_OP(MainMenuButton);
     DROPLET_OP(onRestartButton);
     DROPLET_OP(LoadNextLevelButton);
+    DROPLET_OP(OnBackKey);
 }
 
 }  // namespace droplet

@@ -259,7 +259,9 @@ TEST_F(LevelPanelsTest, PauseShowsABannerAndTheLevelTookTheMenusAway) {
     EXPECT_TRUE(Object("PausePanel/Panel")->activeSelf());
     ButtonAt("PausePanel/Panel/Resume")->Click();
     ASSERT_TRUE(ads->bannerView);
-    EXPECT_FALSE(ads->bannerView->visible());
+    EXPECT_FALSE(ads->bannerView->visible()) << "the banner goes as the resume's count begins";
+    EXPECT_TRUE(GameManager::PauseGameBool);
+    StepSeconds(3.1f);
     EXPECT_FALSE(GameManager::PauseGameBool);
 }
 

@@ -26,6 +26,9 @@ namespace droplet {
 namespace {
 
 bool quit = false;
+bool hasFocus = true;
+int focusLossCount = 0;
+bool canBeSeen = true;
 std::vector<std::string> allowedHosts;
 std::map<std::string, std::string> namedLinks;
 Application::ProcessLauncher launcher;
@@ -253,5 +256,14 @@ void Application::Vibrate() {
     Log::Write("Vibrate: " + std::to_string(VIBRATE_MS) + " ms (no vibration motor natively)");
 #endif
 }
+
+void Application::SetFocused(bool focused) {
+    if (hasFocus && !focused) ++focusLossCount;
+    hasFocus = focused;
+}
+bool Application::focused() { return hasFocus; }
+int Application::focusLosses() { return focusLossCount; }
+void Application::SetVisible(bool visible) { canBeSeen = visible; }
+bool Application::visible() { return canBeSeen; }
 
 }  // namespace droplet

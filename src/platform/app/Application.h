@@ -68,6 +68,21 @@ public:
 
     // A short buzz: navigator.vibrate on the web; natively one log line.
     static void Vibrate();
+
+    // Whether the game has the player: the window has the input focus and,
+    // on the web, the page is visible. The window backend sets it (blur,
+    // focus, visibility changes); headless runs and tests keep it true
+    // unless they set it. A level run pauses when it goes.
+    static void SetFocused(bool focused);
+    static bool focused();
+    // Focus losses since the process started: a loss and a return that
+    // both fall between two frames still count, so a frame that compares
+    // it with what it saw last never misses one.
+    static int focusLosses();
+    // Whether the game can be seen (natively: the window is not minimised;
+    // on the web: the page is not hidden). The sound is off while it cannot.
+    static void SetVisible(bool visible);
+    static bool visible();
 };
 
 }  // namespace droplet
