@@ -40,6 +40,9 @@ constexpr int TARGET_FRAME_RATE = 60;
 constexpr float DEATH_SHAKE_MAGNITUDE = 0.05f;
 constexpr float FIRE_HIT_BLINK_SECONDS = 1.0f;
 constexpr float BLINK_HALF_CYCLE = 0.1f;
+// With reduced motion the blink is slow (one flash a second), below the
+// rate at which flashing troubles the eye.
+constexpr float GENTLE_BLINK_HALF_CYCLE = 0.5f;
 constexpr float WIN_COUNT_DELAY = 1.0f;
 constexpr int WIN_COUNT_STEPS = 100;
 // The revive's protection, and what the power-time label counts for it.
@@ -258,12 +261,13 @@ Routine GameManager::EndGameResults(float score) {
 
 Routine GameManager::PlayerPlinkRender(float timeToPlink) {
     const float end = world().time.time() + timeToPlink;
+    const float halfCycle = Application::reducedMotion() ? GENTLE_BLINK_HALF_CYCLE : BLINK_HALF_CYCLE;
     while (world().time.time() < end) {
         while (PauseGameBool) co_await NextFrame{};
         if (MeshRenderer* mesh = playerMeshRender.Get()) mesh->SetEnabled(false);
-        co_await WaitForSeconds{BLINK_HALF_CYCLE};
+        co_await WaitForSeconds{halfCycle};
         if (MeshRenderer* mesh = playerMeshRender.Get()) mesh->SetEnabled(true);
-        co_await WaitForSeconds{BLINK_HALF_CYCLE};
+        co_await WaitForSeconds{halfCycle};
     }
     fireBallHit = false;
 }

@@ -146,7 +146,8 @@ public:
     // power-time label counts 2.5 s.
     void RevivePlayer();
 
-    // Blinks playerMeshRender for about timeToPlink seconds (0.2 s cycles),
+    // Blinks playerMeshRender for about timeToPlink seconds (0.2 s cycles;
+    // 1 s cycles with Application::reducedMotion),
     // then clears fireBallHit. Routine "PlayerPlinkRender".
     Routine PlayerPlinkRender(float timeToPlink);
     // The protection routines: their main phase counts mtime seconds of
