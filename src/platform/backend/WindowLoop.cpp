@@ -92,6 +92,7 @@ bool Frame(RunState& s) {
     if (Over(s)) return false;
 #ifdef __EMSCRIPTEN__
     float dt = s.pacer.Wait(0);
+    s.window.FrameTook(dt, s.world->time.targetFrameRate);
 #else
     float dt = s.pacer.Wait(s.world->time.targetFrameRate);
 #endif
