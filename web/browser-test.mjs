@@ -37,6 +37,8 @@ const types = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // A static server for the page folder only.
@@ -85,7 +87,7 @@ async function phoneChecks() {
     const logs = [];
     page.removeAllListeners('console');
     page.on('console', m => logs.push({ type: m.type(), text: m.text() }));
-    await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=0&frames=240&stats&ads=nofill${query}`);
+    await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=0&frames=240&stats&ads=nofill&fixedscale${query}`);
     await page.waitForFunction(() => window.Module && Module.dropletDone === true, null, { timeout: 120000 });
     return logs;
   };
@@ -131,7 +133,7 @@ try {
   const started = Date.now();
   // verbose: the debug log reaches the console, where shader and GL
   // problems show.
-  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=scenes/sample_run.json&frames=${frames}&stats&verbose=1&ads=nofill`);
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=scenes/sample_run.json&frames=${frames}&stats&verbose=1&ads=nofill&fixedscale&msaa=1`);
   const webgl2 = await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2'));
   if (!webgl2) fail('this Chromium gives no WebGL2 context');
   await page.waitForFunction(() => window.Module && (Module.dropletFrame >= 1), null, { timeout: 60000 });
