@@ -215,8 +215,8 @@ TEST_F(LevelPanelsTest, AWinIsStoredForTheLevelAndNextLoadsTheFollowingLevel) {
 }
 
 TEST_F(LevelPanelsTest, NextOnTheLastLevelDoesNothing) {
-    StartLevel(2);
-    ASSERT_EQ(world().scenes.sceneCountInBuildSettings(), gm->currentScenBuildIndex + 1) << "level 2 is the last";
+    StartLevel(3);
+    ASSERT_EQ(world().scenes.sceneCountInBuildSettings(), gm->currentScenBuildIndex + 1) << "level 3 is the last";
     for (int i = 0; i < gm->ballsCollectedToWin; ++i) gm->GetCoin();
     ASSERT_TRUE(gm->IsDead);
     EXPECT_EQ(PlayerProgressManager::instance->GetLevelsState(gm->CurrentLevelCount), 1);
