@@ -202,10 +202,12 @@ TEST_F(FocusPauseTest, LossesWhereThereIsNoRunToPauseDoNothing) {
             StepSeconds(0.5f);
         } else {
             StartLevel();
-            if (where == Where::AfterAWin)
+            if (where == Where::AfterAWin) {
                 gm->OnWin();
-            else
+            } else {
+                PlayerMotor::Instance->PlayerDie();
                 gm->OnDeath();
+            }
             StepSeconds(1.0f);
         }
         const int menuScene = world().scenes.activeBuildIndex();
@@ -247,6 +249,7 @@ TEST_F(FocusPauseTest, TheBackKeyPausesStopsACountAndLeavesThroughThePausePanel)
 
 TEST_F(FocusPauseTest, TheBackKeyOnAResultPanelLeavesForTheMenu) {
     StartLevel();
+    PlayerMotor::Instance->PlayerDie();
     gm->OnDeath();
     StepSeconds(1.0f);
     Back();
