@@ -3,7 +3,8 @@
 // for the lit sample scene to run its frames, takes a screenshot of the
 // canvas and checks it like the native screenshot. Then opens the menu on a
 // tall phone with a notch: the game keeps to the page's safe area, and its
-// debug log stays out of the console unless the address asks for it.
+// debug log stays out of the console unless the address asks for it. Then
+// plays on a phone with real touch events and nothing else (phone-game.mjs).
 //
 //   node web/browser-test.mjs [PAGE_DIR] [--out FILE.png] [--phone-out FILE.png] [--frames N]
 //
@@ -15,6 +16,7 @@ import { readFile, writeFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { playOnAPhone, leaveMidRun, badInput } from './phone-game.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..');
@@ -172,6 +174,9 @@ try {
   }
 
   await phoneChecks();
+  await playOnAPhone(browser, port);
+  await leaveMidRun(browser, port);
+  await badInput(browser, port);
 } catch (e) {
   fail(e.message);
 } finally {

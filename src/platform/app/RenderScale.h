@@ -5,8 +5,9 @@ namespace droplet {
 // How much of the screen's pixel density the game draws at, adapted to the
 // frames' lengths: a slow device draws fewer pixels and holds its
 // frame-rate target. The window backend feeds it every frame's length and
-// sizes the drawing buffer by scale(); the interface lays out on that size
-// as on any other screen, so the game plays the same at every scale.
+// sizes the drawing buffer by scale() (Screen::SetDrawingBuffer); the
+// screen the game measures, lays out on and reads touches in keeps its
+// size, so the game plays the same at every scale.
 //
 // Frames are judged in windows of WINDOW_FRAMES, or of WINDOW_SECONDS when
 // that comes first (a device at a few frames a second is judged as soon).

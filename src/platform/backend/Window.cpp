@@ -174,8 +174,10 @@ void Window::UpdateScreen() {
     // the device's pixel density.
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    double ratio = std::min(emscripten_get_device_pixel_ratio(), MAX_PIXEL_RATIO) * renderScale.scale();
-    // The drawing buffer keeps the canvas's shape within the side limit.
+    // The screen the game sees is at the device's density (at most
+    // MAX_PIXEL_RATIO); the drawing buffer is that times the render scale,
+    // and the page stretches it over the canvas.
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), MAX_PIXEL_RATIO);
     const double longest = std::max(cssWidth, cssHeight) * ratio;
     if (longest > MAX_CANVAS_SIDE) {
         if (!saidCanvasLimit)
@@ -185,17 +187,22 @@ void Window::UpdateScreen() {
         saidCanvasLimit = true;
         ratio *= MAX_CANVAS_SIDE / longest;
     }
-    int w = std::clamp(static_cast<int>(std::lround(cssWidth * ratio)), 1, MAX_CANVAS_SIDE);
-    int h = std::clamp(static_cast<int>(std::lround(cssHeight * ratio)), 1, MAX_CANVAS_SIDE);
+    const auto pixels = [](double css, double r) {
+        return std::clamp(static_cast<int>(std::lround(css * r)), 1, MAX_CANVAS_SIDE);
+    };
+    const int w = pixels(cssWidth, ratio), h = pixels(cssHeight, ratio);
+    const double drawn = ratio * renderScale.scale();
+    const int bw = pixels(cssWidth, drawn), bh = pixels(cssHeight, drawn);
     int cw = 0, ch = 0;
     emscripten_get_canvas_element_size("#canvas", &cw, &ch);
-    if (cw != w || ch != h) emscripten_set_canvas_element_size("#canvas", w, h);
-    fbWidth = w;
-    fbHeight = h;
+    if (cw != bw || ch != bh) emscripten_set_canvas_element_size("#canvas", bw, bh);
+    fbWidth = bw;
+    fbHeight = bh;
     Vec4 insets(static_cast<float>(DropletSafeInset(0)), static_cast<float>(DropletSafeInset(1)),
                 static_cast<float>(DropletSafeInset(2)), static_cast<float>(DropletSafeInset(3)));
     Screen::Set(w, h, static_cast<float>(96.0 * ratio),
                 Screen::InsetArea(w, h, InPixels(insets, Vec2(static_cast<float>(ratio)))));
+    Screen::SetDrawingBuffer(bw, bh);
     Screen::SetNativeSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
 #else
     glfwGetFramebufferSize(window, &fbWidth, &fbHeight);

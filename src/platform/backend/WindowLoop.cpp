@@ -96,6 +96,7 @@ bool Frame(RunState& s) {
 #else
     float dt = s.pacer.Wait(s.world->time.targetFrameRate);
 #endif
+    if (s.run.frameSeconds > 0.0f) dt = s.run.frameSeconds;
     DrawFrame(s, dt);
     return !Over(s);
 }
