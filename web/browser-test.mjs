@@ -6,10 +6,12 @@
 // debug log stays out of the console unless the address asks for it. Then
 // the game's own views, played with the mouse and checked by the native
 // screenshots' checks: the main menu, the level browser of a fresh install
-// with its locked buttons, level 1's revive panel and an interstitial. Last
+// with its locked buttons, level 1's revive panel and an interstitial. Then
 // the scenery: the menu's backdrop (planet and jelly mascot), and two frames
 // of the jelly sample whose droplet must have moved between them (WebGL2
 // compiles the jelly shader here).
+// Last it plays on a phone with real touch events and nothing else
+// (phone-game.mjs).
 //
 //   node web/browser-test.mjs [PAGE_DIR] [--out FILE.png] [--phone-out FILE.png] [--views DIR] [--frames N]
 //     [--scenery-out PREFIX]   (PREFIX-backdrop.png, PREFIX-jelly-a.png, PREFIX-jelly-b.png)
@@ -24,6 +26,7 @@ import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { playOnAPhone, leaveMidRun, badInput } from './phone-game.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..');
@@ -48,6 +51,8 @@ const types = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // A static server for the page folder only.
@@ -107,7 +112,7 @@ async function phoneChecks() {
     const logs = [];
     page.removeAllListeners('console');
     page.on('console', m => logs.push({ type: m.type(), text: m.text() }));
-    await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=0&frames=240&stats&ads=nofill${query}`);
+    await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=0&frames=240&stats&ads=nofill&fixedscale${query}`);
     await page.waitForFunction(() => window.Module && Module.dropletDone === true, null, { timeout: 120000 });
     return logs;
   };
@@ -214,7 +219,7 @@ async function gameViews() {
   // offered a revive (the revive panel, its NO THANKS 420 below the centre),
   // then the death panel (RETRY 170 below it); the third run-ending death
   // puts up the interstitial, whose close button comes after 3 s.
-  game = await openGame('scene=1&ads=fill&verbose=1');
+  game = await openGame('scene=3&ads=fill&verbose=1');
   const { page, logs } = game;
   for (let death = 1; death <= 3; ++death) {
     await logged(logs, 'revive', death, `revive offer ${death}`);
@@ -280,7 +285,7 @@ try {
   const started = Date.now();
   // verbose: the debug log reaches the console, where shader and GL
   // problems show.
-  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=scenes/sample_run.json&frames=${frames}&stats&verbose=1&ads=nofill`);
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=scenes/sample_run.json&frames=${frames}&stats&verbose=1&ads=nofill&fixedscale&msaa=1`);
   const webgl2 = await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2'));
   if (!webgl2) fail('this Chromium gives no WebGL2 context');
   await page.waitForFunction(() => window.Module && (Module.dropletFrame >= 1), null, { timeout: 60000 });
@@ -316,6 +321,9 @@ try {
   await phoneChecks();
   await gameViews();
   await sceneryChecks();
+  await playOnAPhone(browser, port);
+  await leaveMidRun(browser, port);
+  await badInput(browser, port);
 } catch (e) {
   fail(e.message);
 } finally {

@@ -48,7 +48,8 @@ const char* CommandLine::Usage() {
            "  --scene FILE start in a scene file under the asset folder, e.g. scenes/sample_ui.json\n"
            "  --frames N   stop after N frames\n"
            "  --seed S     seed of the random generator (default 1)\n"
-           "  --dt D       fixed frame time in seconds for headless runs (default 1/60)\n"
+           "  --dt D       fixed frame time in seconds for headless runs (default 1/60);\n"
+           "               a window run given it steps every frame by it\n"
            "  --validate   load every scene of the build list and report each problem\n"
            "  --bake FILE  run the value-changed hooks of a scene or prefab file (scenes/x.json,\n"
            "               prefabs/x.json) and write the meshes they generate to the files its\n"
@@ -118,6 +119,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, Options& out, std:
             if (v.empty() || *end != '\0' || !std::isfinite(d) || d < MIN_DT || d > MAX_DT)
                 return error = "--dt takes seconds from 0.001 to 1, got '" + v + "'", false;
             out.dt = d;
+            out.dtGiven = true;
         } else if (a == "--assets") {
             if (!value(v)) return false;
             out.assets = v;

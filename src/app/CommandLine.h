@@ -19,6 +19,7 @@ struct Options {
     int frames = -1;  // -1: until the game quits
     uint32_t seed = 1;
     float dt = 1.0f / 60.0f;
+    bool dtGiven = false;  // --dt was given: a window run steps by it too
     std::string assets;  // empty: the folder installed beside the binary
     std::string screenshot;  // write a PNG of the last frame here (window runs)
     bool stats = false;      // print draw calls and triangles per frame

@@ -246,6 +246,7 @@ WindowRun WindowRunFor(const Options& opts) {
     run.screenshot = opts.screenshot;
     run.stats = opts.stats;
     run.safeInsets = opts.safeInsets;
+    run.frameSeconds = opts.dtGiven ? opts.dt : 0.0f;
     run.boot = [&opts](World& world) { return Boot(world, opts, SoundOutput::Device); };
     return run;
 }

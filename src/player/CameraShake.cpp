@@ -1,5 +1,7 @@
 #include "player/CameraShake.h"
 
+#include "platform/app/Application.h"
+
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -44,7 +46,8 @@ void CameraShake::StopShaking() { Invoke("StopCameraShaking", STOP_DELAY); }
 void CameraShake::StartCameraShaking() {
     Camera* cam = mainCamera.Get();
     if (!cam) return;
-    const float m = shakeMagnitude;
+    // Reduced motion: the same walk, a fifth as far.
+    const float m = shakeMagnitude * (Application::reducedMotion() ? REDUCED_MOTION_SHARE : 1.0f);
     const float r1 = world().random.Value();
     const float r2 = world().random.Value();
     const Vec3 step(r1 * m * 2.0f - m, r2 * m * 2.0f - m, 0.0f);

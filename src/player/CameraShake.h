@@ -16,6 +16,9 @@ public:
     static void Bind(Reflect<CameraShake>& type);
 
     static constexpr float STEP_PERIOD = 0.005f;  // seconds between jitter steps
+    // Share of the magnitude a step takes when the player asked for reduced
+    // motion (Application::reducedMotion).
+    static constexpr float REDUCED_MOTION_SHARE = 0.2f;
 
     float shakeTime = 1.0f;         // seconds that ShakeIt shakes
     float shakeMagnitude = 0.05f;   // largest step along x and along y

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "player/CameraShake.h"
 #include "player/PlayerMotor.h"
+#include "run/ResumeCountdown.h"
 #include "run/Timer.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
@@ -39,6 +41,9 @@ constexpr int TARGET_FRAME_RATE = 60;
 constexpr float DEATH_SHAKE_MAGNITUDE = 0.05f;
 constexpr float FIRE_HIT_BLINK_SECONDS = 1.0f;
 constexpr float BLINK_HALF_CYCLE = 0.1f;
+// With reduced motion the blink is slow (one flash a second), below the
+// rate at which flashing troubles the eye.
+constexpr float GENTLE_BLINK_HALF_CYCLE = 0.5f;
 constexpr float WIN_COUNT_DELAY = 1.0f;
 constexpr int WIN_COUNT_STEPS = 100;
 // The revive's protection, and what the power-time label counts for it.
@@ -108,6 +113,7 @@ void GameManager::Awake() {
         Physics::IgnoreLayerCollision(PLAYER_LAYER, GROUND_LAYER, false);
     }
     PauseGameBool = false;
+    seenFocusLosses = Application::focusLosses();
     ApplyAudioSwitches();
     // The menu's banner goes (nothing happens without one).
     if (AdManager* ads = AdManager::instance.Get()) ads->DestroyBannerAD();
@@ -130,6 +136,7 @@ void GameManager::FindPartners() {
     if (!sceneGroundManager)
         if (GameObject* ground = w.FindWithTag("ground")) sceneGroundManager = ground->GetComponent<SceneGroundManager>();
     if (!environmentSpawner) environmentSpawner = w.FindObjectOfType<EnvironmentSpawner>();
+    if (!resumeCountdown) resumeCountdown = w.FindObjectOfType<ResumeCountdown>();
 }
 
 void GameManager::Update() {
@@ -142,6 +149,8 @@ void GameManager::Update() {
         if (!myTime) Log::Write("GameManager on '" + name() + "': no Timer on its own object");
         if (PlayerMotor* m = motor.Get()) m->startGame();
     }
+    WatchFocus();
+    if (Input::GetKeyDown(KeyCode::Escape)) OnBackKey();
 
     if (!IsDead && !PauseGameBool) {
         if (EnvironmentSpawner* scenery = environmentSpawner.Get()) scenery->IsScrolling = true;
@@ -253,12 +262,13 @@ Routine GameManager::EndGameResults(float score) {
 
 Routine GameManager::PlayerPlinkRender(float timeToPlink) {
     const float end = world().time.time() + timeToPlink;
+    const float halfCycle = Application::reducedMotion() ? GENTLE_BLINK_HALF_CYCLE : BLINK_HALF_CYCLE;
     while (world().time.time() < end) {
         while (PauseGameBool) co_await NextFrame{};
         if (MeshRenderer* mesh = playerMeshRender.Get()) mesh->SetEnabled(false);
-        co_await WaitForSeconds{BLINK_HALF_CYCLE};
+        co_await WaitForSeconds{halfCycle};
         if (MeshRenderer* mesh = playerMeshRender.Get()) mesh->SetEnabled(true);
-        co_await WaitForSeconds{BLINK_HALF_CYCLE};
+        co_await WaitForSeconds{halfCycle};
     }
     fireBallHit = false;
 }
@@ -354,16 +364,74 @@ void GameManager::PauseGame() {
 }
 
 void GameManager::ResumeGame() {
-    if (showPowerTime) SetLabelObjectActive(powerTimeText, true);
+    pausedByFocusLoss = false;
+    if (resuming) return;  // already counting
     if (AdManager* ads = AdManager::instance.Get()) ads->HideBanner();
     PlaySound("button");
+    SetTrigger(pausePanelAnimator, "disable");
+    const ResumeCountdown* count = resumeCountdown.Get();
+    if (count && count->seconds > 0) {
+        resuming = true;
+        StartCoroutine("CountToResume", CountToResume(count->seconds));
+        return;
+    }
+    GoOn();
+}
+
+Routine GameManager::CountToResume(int seconds) {
+    for (int n = seconds; n > 0; --n) {
+        if (ResumeCountdown* count = resumeCountdown.Get()) count->Show(n);
+        co_await WaitForSeconds{1.0f};
+    }
+    if (ResumeCountdown* count = resumeCountdown.Get()) count->Hide();
+    resuming = false;
+    GoOn();
+}
+
+void GameManager::GoOn() {
+    if (showPowerTime) SetLabelObjectActive(powerTimeText, true);
     if (AudioManager* audio = AudioManager::instance.Get()) audio->PlayMainMusic();
     PauseGameBool = false;
     if (PlayerMotor* m = motor.Get()) m->startGame();
     SetScrolling(true);
-    SetTrigger(pausePanelAnimator, "disable");
     SetTrigger(pauseButtonAnimator, "enable");
     SetObjectActive(scoreObjectUI, true);
+}
+
+void GameManager::StopResumeCount() {
+    StopCoroutine("CountToResume");
+    if (ResumeCountdown* count = resumeCountdown.Get()) count->Hide();
+    resuming = false;
+    SetTrigger(pausePanelAnimator, "enable");
+    if (AdManager* ads = AdManager::instance.Get()) ads->RequestBannerAD();
+}
+
+void GameManager::WatchFocus() {
+    const int losses = Application::focusLosses();
+    const bool lost = losses != seenFocusLosses || !Application::focused();
+    seenFocusLosses = losses;
+    if (lost) {
+        if (resuming) {
+            StopResumeCount();
+            pausedByFocusLoss = true;
+        } else if (!PauseGameBool && !IsDead && !revivePanelShown) {
+            PauseGame();
+            pausedByFocusLoss = true;
+        }
+        return;
+    }
+    if (pausedByFocusLoss && PauseGameBool && !resuming) ResumeGame();
+}
+
+void GameManager::OnBackKey() {
+    if (revivePanelShown) return;
+    if (resuming) {
+        StopResumeCount();
+    } else if (IsDead || PauseGameBool) {
+        MainMenuButton();
+    } else {
+        PauseGame();
+    }
 }
 
 void GameManager::MainMenuButton() {
@@ -428,6 +496,9 @@ void GameManager::Bind(Reflect<GameManager>& type) {
     DROPLET_STATE(revivePanelShown);
     DROPLET_STATE(lossByHole);
     DROPLET_STATE(fireBallHit);
+    DROPLET_STATE(resumeCountdown);
+    DROPLET_STATE(resuming);
+    DROPLET_STATE(pausedByFocusLoss);
     DROPLET_OP(GetCoin);
     DROPLET_OP(FireBallHit);
     DROPLET_OP(OnDeath);
@@ -444,6 +515,7 @@ void GameManager::Bind(Reflect<GameManager>& type) {
     DROPLET_OP(MainMenuButton);
     DROPLET_OP(onRestartButton);
     DROPLET_OP(LoadNextLevelButton);
+    DROPLET_OP(OnBackKey);
 }
 
 }  // namespace droplet

@@ -14,6 +14,7 @@ class PlayerMotor;
 class SceneGroundManager;
 class EnvironmentSpawner;
 class CameraShake;
+class ResumeCountdown;
 
 // The controller of one level run, on the same object as the level's Timer.
 // Starts the player on the first frame, keeps the water-ball count and the
@@ -85,6 +86,16 @@ public:
     bool lossByHole = false;
     // A fire-ball hit is being absorbed until the blink it started ends.
     bool fireBallHit = false;
+    // The 3-2-1 between a resume and the run going on (the pause panel's;
+    // found at creation). Without one a resume is immediate.
+    Ref<ResumeCountdown> resumeCountdown;
+    // A resume is counting down: still paused, the pause panel gone.
+    bool resuming = false;
+    // The pause came from the game losing the player (another tab or app,
+    // the window's focus); it resumes by itself when the player is back.
+    bool pausedByFocusLoss = false;
+    // Application::focusLosses() as the last frame saw it.
+    int seenFocusLosses = 0;
 
     // Creation step: finds its partners, resets the statics and the
     // layer-collision switches, shows "0" and "/ " + target, applies the
@@ -137,7 +148,8 @@ public:
     // power-time label counts 2.5 s.
     void RevivePlayer();
 
-    // Blinks playerMeshRender for about timeToPlink seconds (0.2 s cycles),
+    // Blinks playerMeshRender for about timeToPlink seconds (0.2 s cycles;
+    // 1 s cycles with Application::reducedMotion),
     // then clears fireBallHit. Routine "PlayerPlinkRender".
     Routine PlayerPlinkRender(float timeToPlink);
     // The protection routines: their main phase counts mtime seconds of
@@ -151,6 +163,9 @@ public:
 
     // HUD and panel buttons.
     void PauseGame();
+    // Hides the pause panel and, with a ResumeCountdown in the scene, counts
+    // its seconds down on screen, still paused (routine "CountToResume"),
+    // before the run goes on; without one the run goes on at once.
     void ResumeGame();
     void MainMenuButton();       // build index 0
     void onRestartButton();      // the active build index again
@@ -158,6 +173,13 @@ public:
     // files that start with LEVEL_FILES; other scenes after the last level
     // (the garden) are not a next level.
     void LoadNextLevelButton();
+    // The back key (Escape; the browser's back button on the web): pauses a
+    // running level, stops a resume's count, and from the pause panel or a
+    // result panel leaves for the main menu. Ignored during the revive offer.
+    void OnBackKey();
+
+    // Counts seconds to 1 on resumeCountdown, then the run goes on.
+    Routine CountToResume(int seconds);
 
 private:
     // The progress store's switches: sound off silences the level (the
@@ -167,6 +189,14 @@ private:
     // not held yet.
     void FindPartners();
     void SetScrolling(bool on);
+    // Pauses a running level when the game has lost the player since the
+    // last frame, and resumes a pause that came from that once it is back.
+    void WatchFocus();
+    // A resume's count stops and the pause panel comes back.
+    void StopResumeCount();
+    // The end of a resume: the player, the recyclers, the music and the HUD
+    // go on.
+    void GoOn();
     // Counts mtime seconds of unpaused frames (from the current one), then
     // blinks for plinkingTime and waits for the blink to end.
     Routine ProtectionWindow(float mtime);

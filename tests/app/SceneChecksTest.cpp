@@ -212,7 +212,7 @@ TEST_F(LevelSoundsTest, ALevelNeedsEverySoundOfTheTableThatALevelPlays) {
 }
 
 // A main menu whose sections and link settings satisfy every check; each
-// case breaks one thing. The build is the shipped one: the menu and two levels.
+// case breaks one thing. The build is the shipped one: the menu and the levels.
 std::string Menu(const std::string& sections) {
     return R"({"objects": [
         {"name": "Menu", "components": [{"type": "MainMenuButtons", "id": "menu", "levelsSections": [)" + sections +
@@ -220,7 +220,7 @@ std::string Menu(const std::string& sections) {
         {"name": "One", "components": [{"type": "Button", "id": "one",
            "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 1}]}]},
         {"name": "Far", "components": [{"type": "Button", "id": "far",
-           "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 7}]}]},
+           "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 999}]}]},
         {"name": "Mute", "components": [{"type": "Button", "id": "mute"}]}
     ]})";
 }
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MenuCase{"Good", R"({"sectionName": "A", "levelsButtons": ["one"]})", GOOD_LINKS, ""},
         MenuCase{"ButtonOutOfRange", R"({"sectionName": "A", "levelsButtons": ["one", "far"]})", GOOD_LINKS,
-                 "section 0 (\"A\"), level button 'Far' loads build index 7, out of range (the build has 4 scenes)"},
+                 "section 0 (\"A\"), level button 'Far' loads build index 999, out of range (the build has "},
         MenuCase{"SectionWithoutButtons",
                  R"({"sectionName": "A", "levelsButtons": ["one"]}, {"sectionName": "Empty", "levelsButtons": []})",
                  GOOD_LINKS, "section 1 (\"Empty\") has no level buttons"},

@@ -295,7 +295,7 @@ TEST_P(ScreenShapesCheckTest, SeeTheBallCountRunUnderTheTimer) {
     const std::string all = Joined(Problems("HUD", {}));
     EXPECT_NE(all.find("\n  HUD/Score ("), std::string::npos) << all;
     EXPECT_NE(all.find(") overlaps HUD/Countdown ("), std::string::npos) << all;
-    EXPECT_NE(all.find("\"/ 20\""), std::string::npos) << "the target label is cut" << all;
+    EXPECT_NE(all.find("\"/ 26\""), std::string::npos) << "the target label is cut" << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(TallPhone, ScreenShapesCheckTest,

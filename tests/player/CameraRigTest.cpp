@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputFixture.h"
 #include "platform/render/Camera.h"
@@ -146,6 +147,24 @@ TEST_F(CameraShakeTest, ShakeItShakesForItsTimeThenPutsTheCameraBack) {
     EXPECT_FALSE(shake->IsInvoking("StopCameraShaking"));
     StepSeconds(0.5f);
     EXPECT_EQ(Position(cam), HOME);
+}
+
+TEST_F(CameraShakeTest, WithReducedMotionTheSameWalkGoesAFifthAsFar) {
+    // Two worlds' walks from the same seed: the steps scale, the draws stay.
+    auto walk = [&](bool reduced) {
+        ResetWorld();
+        SetUp();
+        Application::SetReducedMotion(reduced);
+        shake->ShakeIt(0.05f);
+        StepSeconds(0.3f);
+        Application::SetReducedMotion(false);
+        return Position(cam) - HOME;
+    };
+    const Vec3 full = walk(false);
+    const Vec3 gentle = walk(true);
+    ASSERT_GT(std::fabs(full.x) + std::fabs(full.y), 1e-3f);
+    EXPECT_NEAR(gentle.x, full.x * CameraShake::REDUCED_MOTION_SHARE, 1e-4f);
+    EXPECT_NEAR(gentle.y, full.y * CameraShake::REDUCED_MOTION_SHARE, 1e-4f);
 }
 
 TEST_F(CameraShakeTest, TheFirstStopEndsBothShakesAtTheSecondStartingPoint) {

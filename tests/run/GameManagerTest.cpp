@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/StateHash.h"
@@ -147,6 +148,27 @@ TEST_F(GameManagerTest, BlinkSwitchesThePlayerMeshOffAndOn) {
     // Five 0.2 s cycles: off, on, five times over.
     EXPECT_EQ(switches, 9);
     EXPECT_TRUE(shown.back());
+}
+
+TEST_F(GameManagerTest, WithReducedMotionTheBlinkFlashesOnceASecond) {
+    Application::SetReducedMotion(true);
+    BuildLevel();
+    StepFrames(2);
+    Collect(1);
+    gm->FireBallHit();
+    std::vector<bool> shown;
+    for (int i = 0; i < 70; ++i) {
+        StepFrames(1);
+        shown.push_back(mesh->enabled());
+    }
+    Application::SetReducedMotion(false);
+    int switches = 0;
+    for (size_t i = 1; i < shown.size(); ++i) switches += shown[i] != shown[i - 1];
+    // One 1 s cycle: off for half a second, then on.
+    EXPECT_EQ(switches, 1);
+    EXPECT_FALSE(shown[20]);
+    EXPECT_TRUE(shown.back());
+    EXPECT_FALSE(gm->fireBallHit) << "the hit is over when the blink's time is";
 }
 
 TEST_F(GameManagerTest, FireHitWithNoBallKillsWithDeathPanelShowingZero) {

@@ -215,11 +215,11 @@ TEST_F(LevelPanelsTest, AWinIsStoredForTheLevelAndNextLoadsTheFollowingLevel) {
 }
 
 TEST_F(LevelPanelsTest, NextOnTheLastLevelDoesNothing) {
-    StartLevel(2);
+    StartLevel(3);
     const std::vector<std::string>& build = world().scenes.buildList();
     const int next = gm->currentScenBuildIndex + 1;
     ASSERT_TRUE(next == static_cast<int>(build.size()) || build[next].rfind(GameManager::LEVEL_FILES, 0) != 0)
-        << "level 2 is the last level; " << (next < static_cast<int>(build.size()) ? build[next] : "") << " is not one";
+        << "level 3 is the last level; " << (next < static_cast<int>(build.size()) ? build[next] : "") << " is not one";
     for (int i = 0; i < gm->ballsCollectedToWin; ++i) gm->GetCoin();
     ASSERT_TRUE(gm->IsDead);
     EXPECT_EQ(PlayerProgressManager::instance->GetLevelsState(gm->CurrentLevelCount), 1);
@@ -262,7 +262,9 @@ TEST_F(LevelPanelsTest, PauseShowsABannerAndTheLevelTookTheMenusAway) {
     EXPECT_TRUE(Object("PausePanel/Panel")->activeSelf());
     ButtonAt("PausePanel/Panel/Resume")->Click();
     ASSERT_TRUE(ads->bannerView);
-    EXPECT_FALSE(ads->bannerView->visible());
+    EXPECT_FALSE(ads->bannerView->visible()) << "the banner goes as the resume's count begins";
+    EXPECT_TRUE(GameManager::PauseGameBool);
+    StepSeconds(3.1f);
     EXPECT_FALSE(GameManager::PauseGameBool);
 }
 

@@ -18,6 +18,7 @@
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
 #include "run/LoseMessage.h"
+#include "run/ResumeCountdown.h"
 #include "run/RevivePanelScript.h"
 #include "run/Timer.h"
 #include "run/WinPanelScript.h"
@@ -93,6 +94,7 @@ void RegisterGameTypes() {
     RegisterType<Timer>("Timer");
     RegisterType<GameManager>("GameManager");
     RegisterType<LoseMessage>("LoseMessage");
+    RegisterType<ResumeCountdown>("ResumeCountdown");
     RegisterType<RevivePanelScript>("RevivePanelScript");
     RegisterType<WinPanelScript>("WinPanelScript");
 

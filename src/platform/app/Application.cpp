@@ -26,6 +26,10 @@ namespace droplet {
 namespace {
 
 bool quit = false;
+bool hasFocus = true;
+int focusLossCount = 0;
+bool canBeSeen = true;
+bool lessMotion = false;
 std::vector<std::string> allowedHosts;
 std::map<std::string, std::string> namedLinks;
 Application::ProcessLauncher launcher;
@@ -63,6 +67,9 @@ std::string Shown(const std::string& url) {
 EM_JS(void, DropletOpenInNewTab, (const char* url), {
     if (typeof window !== 'undefined' && window.open) window.open(UTF8ToString(url), '_blank', 'noopener');
 });
+EM_JS(int, DropletPrefersReducedMotion, (), {
+    return typeof matchMedia !== 'undefined' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
 EM_JS(void, DropletVibrate, (int ms), {
     if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
 });
@@ -84,12 +91,17 @@ bool Application::LoadSettings(const std::string& assetsFolder) {
         Log::Write("settings " + path + ": cannot read it: " + error + "; no link will open");
         return false;
     }
-    return LoadSettingsText(text, path);
+    const bool ok = LoadSettingsText(text, path);
+#ifdef __EMSCRIPTEN__
+    if (DropletPrefersReducedMotion()) lessMotion = true;
+#endif
+    return ok;
 }
 
 bool Application::LoadSettingsText(std::string_view text, const std::string& name) {
     allowedHosts.clear();
     namedLinks.clear();
+    lessMotion = false;
     nlohmann::json doc;
     std::string error;
     if (!JsonText::Parse(text, doc, error)) {
@@ -99,6 +111,15 @@ bool Application::LoadSettingsText(std::string_view text, const std::string& nam
     if (!doc.is_object()) {
         Log::Write("settings " + name + ": not a JSON object; no link will open");
         return false;
+    }
+    bool motionOk = true;
+    if (auto motion = doc.find("reducedMotion"); motion != doc.end()) {
+        if (motion->is_boolean()) {
+            lessMotion = motion->get<bool>();
+        } else {
+            Log::Write("settings " + name + ": reducedMotion is not true or false; full motion");
+            motionOk = false;
+        }
     }
     auto it = doc.find("allowedLinkHosts");
     if (it == doc.end() || !it->is_array()) {
@@ -132,7 +153,7 @@ bool Application::LoadSettingsText(std::string_view text, const std::string& nam
             namedLinks[link.key()] = link->get<std::string>();
         }
     }
-    return ok;
+    return ok && motionOk;
 }
 
 std::string Application::Link(const std::string& name) {
@@ -253,5 +274,16 @@ void Application::Vibrate() {
     Log::Write("Vibrate: " + std::to_string(VIBRATE_MS) + " ms (no vibration motor natively)");
 #endif
 }
+
+void Application::SetFocused(bool focused) {
+    if (hasFocus && !focused) ++focusLossCount;
+    hasFocus = focused;
+}
+bool Application::focused() { return hasFocus; }
+int Application::focusLosses() { return focusLossCount; }
+void Application::SetReducedMotion(bool reduced) { lessMotion = reduced; }
+bool Application::reducedMotion() { return lessMotion; }
+void Application::SetVisible(bool visible) { canBeSeen = visible; }
+bool Application::visible() { return canBeSeen; }
 
 }  // namespace droplet

@@ -28,10 +28,12 @@ public:
     static void ClearQuitRequest();
 
     // Reads settings.json from the asset folder: {"allowedLinkHosts":
-    // ["host", ...], "links": {"name": "https://...", ...}}. A missing or
-    // bad file, or a bad entry, gets one log line and the lists keep only
-    // the good entries (none at all when the file is unusable), so links
-    // stay closed. "links" may be left out. Returns false on any problem.
+    // ["host", ...], "links": {"name": "https://...", ...}, "reducedMotion":
+    // false}. A missing or bad file, or a bad entry, gets one log line and
+    // the lists keep only the good entries (none at all when the file is
+    // unusable), so links stay closed. "links" and "reducedMotion" may be
+    // left out. On the web the page's prefers-reduced-motion also asks for
+    // reduced motion. Returns false on any problem.
     static bool LoadSettings(const std::string& assetsFolder);
     // The same for text in memory; name is what log lines call it.
     static bool LoadSettingsText(std::string_view text, const std::string& name);
@@ -68,6 +70,27 @@ public:
 
     // A short buzz: navigator.vibrate on the web; natively one log line.
     static void Vibrate();
+
+    // The player asked for less motion (settings.json's "reducedMotion", or
+    // the browser's prefers-reduced-motion): shakes and flashes take a
+    // gentle form. Off unless asked for.
+    static void SetReducedMotion(bool reduced);
+    static bool reducedMotion();
+
+    // Whether the game has the player: the window has the input focus and,
+    // on the web, the page is visible. The window backend sets it (blur,
+    // focus, visibility changes); headless runs and tests keep it true
+    // unless they set it. A level run pauses when it goes.
+    static void SetFocused(bool focused);
+    static bool focused();
+    // Focus losses since the process started: a loss and a return that
+    // both fall between two frames still count, so a frame that compares
+    // it with what it saw last never misses one.
+    static int focusLosses();
+    // Whether the game can be seen (natively: the window is not minimised;
+    // on the web: the page is not hidden). The sound is off while it cannot.
+    static void SetVisible(bool visible);
+    static bool visible();
 };
 
 }  // namespace droplet

@@ -5,6 +5,7 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/app/AdOverlay.h"
 #include "platform/app/AppFrame.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
@@ -18,10 +19,10 @@ void AttachAudio(World& world, std::unique_ptr<AudioBackend> output) {
     std::shared_ptr<AudioBackend> sound = std::move(output);
     AudioSystem::Attach(world, sound);
     // The stage's system lives on in play. Under a full-screen ad the game
-    // is suspended, and silent.
+    // is suspended, and silent; so is a game that cannot be seen.
     std::function<void()> play = world.stages.Get(FrameStage::PresentAudio);
     world.stages.Set(FrameStage::PresentAudio, [play, sound] {
-        if (AppFrame::Suspended()) {
+        if (AppFrame::Suspended() || !Application::visible()) {
             sound->SetListenerGain(0.0f);
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/app/RenderScale.h"
 #include "platform/core/Math.h"
 
 struct GLFWwindow;
@@ -42,6 +43,16 @@ public:
     // the device pixel ratio) and the safe area within it, and hands them to
     // Screen::Set.
     void UpdateScreen();
+    // On the web: one frame took seconds at a frame-rate target of
+    // targetFps; the drawing buffer follows the render scale (RenderScale)
+    // from the next UpdateScreen. Natively nothing.
+    void FrameTook(float seconds, int targetFps);
+    // The page's drawing buffer is at most this many pixels a side (beyond
+    // it a browser shrinks the buffer on its own, or fails).
+    static constexpr int MAX_CANVAS_SIDE = 4096;
+    // The page draws at most at this device pixel ratio: beyond it a phone's
+    // pixels are too small to tell apart and cost as much as any other.
+    static constexpr double MAX_PIXEL_RATIO = 2.0;
     int framebufferWidth() const { return fbWidth; }
     int framebufferHeight() const { return fbHeight; }
     GLFWwindow* handle() const { return window; }
@@ -51,6 +62,8 @@ private:
     int fbWidth = 1;
     int fbHeight = 1;
     Vec4 safeInsets{0.0f};
+    RenderScale renderScale;
+    bool saidCanvasLimit = false;
 };
 
 }  // namespace droplet

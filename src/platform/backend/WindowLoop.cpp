@@ -93,9 +93,11 @@ bool Frame(RunState& s) {
     if (Over(s)) return false;
 #ifdef __EMSCRIPTEN__
     float dt = s.pacer.Wait(0);
+    s.window.FrameTook(dt, s.world->time.targetFrameRate);
 #else
     float dt = s.pacer.Wait(s.world->time.targetFrameRate);
 #endif
+    if (s.run.frameSeconds > 0.0f) dt = s.run.frameSeconds;
     DrawFrame(s, dt);
     return !Over(s);
 }

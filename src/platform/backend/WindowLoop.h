@@ -19,6 +19,9 @@ struct WindowRun {
     std::string screenshot;  // write the last frame here as PNG
     bool stats = false;      // print draw calls and triangles per frame at the end
     Vec4 safeInsets{0.0f};   // window edges kept clear (Window::Settings::safeInsets)
+    // Each frame steps the world by this many seconds however long it took
+    // (a game clock that counts frames, for tests); 0: by the real time.
+    float frameSeconds = 0.0f;
     // Loads the first scene into the new world (after the window exists,
     // so Screen holds the real size); returns 0 or an exit code.
     std::function<int(World&)> boot;

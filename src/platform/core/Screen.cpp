@@ -7,8 +7,15 @@ namespace droplet {
 void Screen::Set(int width, int height, float dotsPerInchValue, Vec4 safeArea) {
     w = std::max(1, width);
     h = std::max(1, height);
+    drawW = w;
+    drawH = h;
     dotsPerInch = dotsPerInchValue > 0 ? dotsPerInchValue : 96.0f;
     safe = (safeArea.z > 0 && safeArea.w > 0) ? safeArea : Vec4(0, 0, static_cast<float>(w), static_cast<float>(h));
+}
+
+void Screen::SetDrawingBuffer(int width, int height) {
+    drawW = std::max(1, width);
+    drawH = std::max(1, height);
 }
 
 Vec4 Screen::InsetArea(int width, int height, Vec4 insets) {

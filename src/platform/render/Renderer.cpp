@@ -126,7 +126,7 @@ SceneLighting Renderer::Lighting(World& world) {
 void Renderer::Render(World& world) {
     current = FrameStats{};
     int width = Screen::width(), height = Screen::height();
-    device.BeginFrame(width, height);
+    device.BeginFrame(Screen::drawingWidth(), Screen::drawingHeight());
     SceneLighting lighting = Lighting(world);
 
     std::vector<Camera*> cameras;

@@ -208,6 +208,28 @@ TEST(ApplicationSettings, BadSettingsLeaveOnlyTheGoodHosts) {
     EXPECT_TRUE(log.Contains("cannot read it"));
 }
 
+TEST(ApplicationSettings, ReducedMotionIsOffUnlessTheSettingsAskAndEachLoadReadsItAfresh) {
+    struct Case {
+        const char* text;
+        bool ok;
+        bool reduced;
+    };
+    for (const Case& c : {Case{R"({"allowedLinkHosts": []})", true, false},
+                          Case{R"({"allowedLinkHosts": [], "reducedMotion": true})", true, true},
+                          Case{R"({"allowedLinkHosts": [], "reducedMotion": false})", true, false},
+                          Case{R"({"allowedLinkHosts": [], "reducedMotion": 1})", false, false},
+                          Case{R"(not json)", false, false}}) {
+        LogCapture log;
+        Application::SetReducedMotion(true);
+        EXPECT_EQ(Application::LoadSettingsText(c.text, "s.json"), c.ok) << c.text;
+        EXPECT_EQ(Application::reducedMotion(), c.reduced) << c.text;
+        if (std::string(c.text).find(": 1") != std::string::npos) {
+            EXPECT_TRUE(log.Contains("reducedMotion is not true or false"));
+        }
+    }
+    Application::SetReducedMotion(false);
+}
+
 TEST(ApplicationSettings, NamedLinksAreReadBesideTheHostsAndBadOnesSkipped) {
     LogCapture log;
     EXPECT_TRUE(Application::LoadSettingsText(

@@ -126,5 +126,21 @@ TEST(ScreenPixelsFromTopLeft, FlipsYAndScalesViewUnitsToPixels) {
     Screen::Set(1080, 1920, 440);
 }
 
+// A smaller drawing buffer (a render scale below 1) leaves the screen the
+// game measures in as it was: touches land where they did, and the next
+// size the backend sets draws full size again.
+TEST(ScreenDrawingBuffer, ASmallerBufferKeepsTheScreensPixels) {
+    Screen::Set(780, 1688, 192);
+    EXPECT_EQ(Screen::drawingWidth(), 780);
+    Screen::SetDrawingBuffer(390, 844);
+    EXPECT_EQ(Screen::drawingWidth(), 390);
+    EXPECT_EQ(Screen::drawingHeight(), 844);
+    EXPECT_EQ(Screen::width(), 780);
+    EXPECT_EQ(Screen::PixelsFromTopLeft(Vec2(195, 422), Vec2(390, 844)), Vec2(390, 844));
+    Screen::Set(1080, 1920, 440);
+    EXPECT_EQ(Screen::drawingWidth(), 1080);
+    EXPECT_EQ(Screen::drawingHeight(), 1920);
+}
+
 }  // namespace
 }  // namespace droplet::test
