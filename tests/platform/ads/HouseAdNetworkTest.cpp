@@ -167,7 +167,9 @@ TEST_F(HouseAdNetworkTest, OnTheRealClockTheWorkerRaisesTheEventAfterTheLatency)
     const auto start = std::chrono::steady_clock::now();
     video.LoadAd(AdRequest{}, "house/rewarded-video");
     EXPECT_FALSE(video.IsLoaded());
-    while (!video.IsLoaded() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    // The worker marks the ad loaded and then raises the event: wait for the
+    // event, the later of the two.
+    while (loaded.load() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto took = std::chrono::steady_clock::now() - start;
     *wanted = false;
