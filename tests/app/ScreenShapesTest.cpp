@@ -293,8 +293,8 @@ TEST_P(ScreenShapesCheckTest, SeeTheBallCountRunUnderTheTimer) {
     hud->screenMatchMode = Canvas::ScreenMatchMode::MatchWidthOrHeight;
     hud->matchWidthOrHeight = 0.5f;
     const std::string all = Joined(Problems("HUD", {}));
-    EXPECT_NE(all.find("\n  HUD/Score ("), std::string::npos) << all;
-    EXPECT_NE(all.find(") overlaps HUD/Countdown ("), std::string::npos) << all;
+    EXPECT_NE(all.find("\n  Level/HUD/Score ("), std::string::npos) << all;
+    EXPECT_NE(all.find(") overlaps Level/HUD/Countdown ("), std::string::npos) << all;
     EXPECT_NE(all.find("\"/ 26\""), std::string::npos) << "the target label is cut" << all;
 }
 
