@@ -17,7 +17,7 @@ namespace {
 
 constexpr float DT = 1.0f / 60.0f;
 constexpr int LEVEL = 1;
-constexpr int HAZARD_LEVEL = 2;
+constexpr int HAZARD_LEVEL = 7;
 constexpr int PLAYER_LAYER = 8;
 constexpr int HAZARD_LAYERS[] = {9, 10};
 
@@ -67,7 +67,7 @@ void BM_LevelFrame(benchmark::State& state) {
 // A fixed count, so that every repetition measures the same three runs.
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same for level 2: holes, sliding walls and rolling fire balls in
+// The same for level 7: holes, sliding walls and rolling fire balls in
 // motion, the power-up spawner placing pickups and holes ahead, and a
 // clay fracture always in flight: a copy of the motor's fracture template
 // ahead of the player each time the last one's pieces are gone (copied
@@ -77,7 +77,7 @@ void BM_HazardLevelFrame(benchmark::State& state) {
     LogCapture quiet;
     std::unique_ptr<World> world = StartLevel(HAZARD_LEVEL);
     if (!world) {
-        state.SkipWithError("level 2 did not load");
+        state.SkipWithError("level 7 did not load");
         return;
     }
     Ref<GameObject> piece;
