@@ -18,6 +18,7 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 constexpr int LEVEL = 1;
 constexpr int HAZARD_LEVEL = 7;
+constexpr int LAST_LEVEL = 12;
 constexpr int PLAYER_LAYER = 8;
 constexpr int HAZARD_LAYERS[] = {9, 10};
 
@@ -106,9 +107,11 @@ void BM_HazardLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HazardLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Loading level 1 into a fresh world: reading and parsing the file and its
-// prefabs, building the objects and waking them.
+// Loading each level into a fresh world (the argument is its build index):
+// reading and parsing the file and its prefabs, building the objects and
+// waking them. Level 1, with its forty water-ball rows, is the largest.
 void BM_LevelLoad(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
     PrepareGame();
     LogCapture quiet;
     for (auto _ : state) {
@@ -117,8 +120,8 @@ void BM_LevelLoad(benchmark::State& state) {
         AttachEngineSystems(*world);
         bool listed = world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS);
         state.ResumeTiming();
-        if (!listed || !world->scenes.LoadSceneNow(LEVEL)) {
-            state.SkipWithError("level 1 did not load");
+        if (!listed || !world->scenes.LoadSceneNow(level)) {
+            state.SkipWithError("the level did not load");
             break;
         }
         state.PauseTiming();
@@ -126,7 +129,11 @@ void BM_LevelLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelLoad)
+    ->DenseRange(1, LAST_LEVEL)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace droplet
