@@ -232,6 +232,16 @@ TEST_P(ScreenShapesTest, TheMenuFits) {
     EXPECT_TRUE(problems.empty()) << GetParam().name << Joined(problems);
 }
 
+// Each level's own hint and target fit the HUD (the levels of the menu's
+// three sections, build indices 1 to 12).
+TEST_P(ScreenShapesTest, EveryLevelsHudFits) {
+    for (int level = 1; level <= 12; ++level) {
+        ASSERT_TRUE(Load(level)) << level << Joined(log().Lines());
+        const auto problems = Problems("HUD", {});
+        EXPECT_TRUE(problems.empty()) << GetParam().name << ", level " << level << Joined(problems);
+    }
+}
+
 TEST_P(ScreenShapesTest, TheHudFitsWithTheLongestCountsItShows) {
     ASSERT_TRUE(Load(1)) << Joined(log().Lines());
     struct Counts {
