@@ -18,7 +18,8 @@ namespace {
 
 constexpr float DT = 1.0f / 60.0f;
 constexpr int LEVEL = 1;
-constexpr int HAZARD_LEVEL = 2;
+constexpr int HAZARD_LEVEL = 7;
+constexpr int LAST_LEVEL = 12;
 constexpr int PLAYER_LAYER = 8;
 constexpr int HAZARD_LAYERS[] = {9, 10};
 constexpr const char* GENERATED_LEVEL = "scenes/sample_generator.json";
@@ -81,7 +82,7 @@ void BM_LevelFrame(benchmark::State& state) {
 // A fixed count, so that every repetition measures the same three runs.
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same for level 2: holes, sliding walls and rolling fire balls in
+// The same for level 7: holes, sliding walls and rolling fire balls in
 // motion, the power-up spawner placing pickups and holes ahead, and a
 // clay fracture always in flight: a copy of the motor's fracture template
 // ahead of the player each time the last one's pieces are gone (copied
@@ -91,7 +92,7 @@ void BM_HazardLevelFrame(benchmark::State& state) {
     LogCapture quiet;
     std::unique_ptr<World> world = StartLevel(HAZARD_LEVEL);
     if (!world) {
-        state.SkipWithError("level 2 did not load");
+        state.SkipWithError("level 7 did not load");
         return;
     }
     Ref<GameObject> piece;
@@ -150,9 +151,11 @@ void BM_GeneratedLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneratedLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Loading level 1 into a fresh world: reading and parsing the file and its
-// prefabs, building the objects and waking them.
+// Loading each level into a fresh world (the argument is its build index):
+// reading and parsing the file and its prefabs, building the objects and
+// waking them. Level 1, with its forty water-ball rows, is the largest.
 void BM_LevelLoad(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
     PrepareGame();
     LogCapture quiet;
     for (auto _ : state) {
@@ -161,8 +164,8 @@ void BM_LevelLoad(benchmark::State& state) {
         AttachEngineSystems(*world);
         bool listed = world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS);
         state.ResumeTiming();
-        if (!listed || !world->scenes.LoadSceneNow(LEVEL)) {
-            state.SkipWithError("level 1 did not load");
+        if (!listed || !world->scenes.LoadSceneNow(level)) {
+            state.SkipWithError("the level did not load");
             break;
         }
         state.PauseTiming();
@@ -170,7 +173,11 @@ void BM_LevelLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelLoad)
+    ->DenseRange(1, LAST_LEVEL)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace droplet

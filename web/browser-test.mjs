@@ -219,7 +219,7 @@ async function gameViews() {
   // offered a revive (the revive panel, its NO THANKS 420 below the centre),
   // then the death panel (RETRY 170 below it); the third run-ending death
   // puts up the interstitial, whose close button comes after 3 s.
-  game = await openGame('scene=3&ads=fill&verbose=1');
+  game = await openGame('scene=4&ads=fill&verbose=1');
   const { page, logs } = game;
   for (let death = 1; death <= 3; ++death) {
     await logged(logs, 'revive', death, `revive offer ${death}`);

@@ -30,6 +30,9 @@ constexpr float SURFACE_RAY_TOP = 20.0f;
 constexpr float SURFACE_RAY_LENGTH = 40.0f;
 // How far ahead (in z) a lane's surface is read before changing into it.
 constexpr float SURFACE_LOOK = 1.5f;
+// A hazard whose top is this close above the surface underfoot is the face
+// of the raised lane the player runs on.
+constexpr float SURFACE_SLACK = 0.1f;
 
 // The lane (0..2) an x position is in.
 int LaneOf(float x) {
@@ -66,8 +69,9 @@ float TopOf(const GameObject& o) {
 }
 
 // What lies ahead of the player within LOOK_AHEAD, per lane: the nearest
-// hazard (distance in z) and the water balls. A hazard whose top is below
-// the player's feet (the face of a raised lane it already runs on) is none.
+// hazard (distance in z) and the water balls. A hazard whose top is no
+// higher than the surface underfoot (the face of a raised lane the player
+// already runs on) is none.
 struct Ahead {
     std::array<float, 3> hazard{NONE, NONE, NONE};
     std::array<float, 3> balls{0, 0, 0};
@@ -75,12 +79,16 @@ struct Ahead {
 
 Ahead Look(World& world, const GameObject& player) {
     Ahead a;
-    const float z = player.transform().position().z;
+    const Vec3 at = player.transform().position();
+    const float z = at.z;
+    // The surface the player runs on (the road, or a raised lane); not where
+    // its body is, which a jump lifts over walls it must still steer round.
+    const float underfoot = SurfaceAt(world, at.x, at.z);
     auto note = [&](const GameObject& o, bool everyLane) {
         const Vec3 p = o.transform().position();
         const float d = p.z - z;
         if (!o.activeInHierarchy() || d <= -1.0f || d >= Autoplay::LOOK_AHEAD) return;
-        if (!o.GetComponent<HoleScript>() && TopOf(o) <= player.transform().position().y) return;
+        if (!o.GetComponent<HoleScript>() && TopOf(o) <= underfoot + SURFACE_SLACK) return;
         // Something the player's layer passes through (a shield) is no danger.
         if (Physics::GetIgnoreLayerCollision(player.layer(), o.layer())) return;
         for (int lane = 0; lane < 3; ++lane)

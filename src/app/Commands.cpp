@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "app/SceneChecks.h"
+#include "app/UnlockChain.h"
 #include "app/ScriptedDriverInput.h"
 #include "platform/app/AppFrame.h"
 #include "platform/app/Application.h"
@@ -307,18 +308,26 @@ int Commands::Validate(const Options& opts) {
         return 1;
     }
     int problems = 0;
+    UnlockChain chain;
     const auto& list = world.scenes.buildList();
     for (size_t i = 0; i < list.size(); ++i) {
         Scene& scene = world.CreateScene(list[i], static_cast<int>(i));
         std::vector<std::string> errors;
-        if (SceneLoader::LoadFile(world, scene, opts.assets, list[i], errors))
+        if (SceneLoader::LoadFile(world, scene, opts.assets, list[i], errors)) {
             SceneChecks::Check(world, scene, list[i], errors);
+            chain.Read(world, scene, static_cast<int>(i), list[i]);
+        }
         world.DiscardScene(scene);
         for (auto& e : errors) std::printf("%s\n", e.c_str());
         problems += static_cast<int>(errors.size());
         std::printf("scene %zu %s: %s\n", i, list[i].c_str(),
                     errors.empty() ? "ok" : (std::to_string(errors.size()) + " problem(s)").c_str());
     }
+    // The levels that the menu's buttons open one after the other.
+    const std::vector<std::string> breaks = chain.Problems();
+    for (const std::string& e : breaks) std::printf("%s\n", e.c_str());
+    std::printf("unlock chain: %s\n", breaks.empty() ? "ok" : (std::to_string(breaks.size()) + " problem(s)").c_str());
+    problems += static_cast<int>(breaks.size());
     return problems == 0 ? 0 : 1;
 }
 

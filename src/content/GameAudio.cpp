@@ -15,9 +15,9 @@ void RegisterGameAudio() {
         AudioClips::Register(sound.name, AudioClip::Deferred(1, SoundSynth::RATE, SampleFormat::Int16,
                                                              SoundSynth::Frames(sound),
                                                              [&sound] { return sound.make(sound.seconds); }));
-    AudioClips::Register(MUSIC_CLIP, AudioClip::Deferred(2, MusicSynth::RATE, SampleFormat::Int16,
-                                                         MusicSynth::LoopFrames(),
-                                                         [] { return MusicSynth::Theme(); }));
+    for (const MusicSynth::Loop& loop : MusicSynth::Loops())
+        AudioClips::Register(loop.clip, AudioClip::Deferred(2, MusicSynth::RATE, SampleFormat::Int16,
+                                                            MusicSynth::LoopFrames(), loop.make));
 }
 
 void MakeGameAudio() {
@@ -25,7 +25,7 @@ void MakeGameAudio() {
     auto add = [&clips](const char* name) {
         if (auto clip = AudioClips::Find(name)) clips.push_back(std::move(clip));
     };
-    add(MUSIC_CLIP);
+    for (const MusicSynth::Loop& loop : MusicSynth::Loops()) add(loop.clip);
     for (const SoundRecipe& sound : SoundSynth::Recipes()) add(sound.name);
     ClipMaker::Start(std::move(clips));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -131,15 +132,21 @@ const Chord G{43, {59, 62, 67}};
 const Chord AM{45, {57, 60, 64}};
 const Chord F{41, {57, 60, 65}};
 const Chord EM{40, {55, 59, 64}};
-const Chord PROGRESSION[MusicSynth::BARS] = {C, G, AM, F, C, G, F, G, F, G, EM, AM, F, G, C, G};
+const Chord DM{38, {57, 62, 65}};
+const Chord E{40, {56, 59, 64}};
+const Chord D{38, {62, 66, 69}};
+const Chord A{45, {61, 64, 69}};
+const Chord BM{47, {59, 62, 66}};
 
 struct MelodyNote {
     float midi;  // < 0: rest
     int steps;   // length in sixteenths
 };
 constexpr float REST = -1.0f;
+using Melody = std::vector<std::vector<MelodyNote>>;
+
 // Each bar's notes fill its sixteen steps.
-const std::vector<std::vector<MelodyNote>> MELODY = {
+const Melody MEADOW_MELODY = {
     {{76, 4}, {79, 2}, {76, 2}, {72, 4}, {74, 2}, {76, 2}},
     {{74, 4}, {71, 2}, {74, 2}, {79, 8}},
     {{72, 2}, {76, 2}, {81, 4}, {79, 2}, {76, 2}, {72, 4}},
@@ -157,6 +164,64 @@ const std::vector<std::vector<MelodyNote>> MELODY = {
     {{84, 6}, {83, 2}, {79, 4}, {76, 4}},
     {{74, 4}, {76, 2}, {77, 2}, {79, 4}, {REST, 4}},
 };
+
+// The canyon's tune, in A minor, the E chords leaning back home.
+const Melody CANYON_MELODY = {
+    {{69, 4}, {72, 2}, {76, 2}, {74, 4}, {72, 2}, {71, 2}},
+    {{72, 4}, {69, 4}, {65, 8}},
+    {{67, 2}, {72, 2}, {76, 4}, {74, 2}, {72, 2}, {67, 4}},
+    {{71, 4}, {74, 2}, {71, 2}, {67, 8}},
+    {{76, 4}, {77, 2}, {76, 2}, {74, 4}, {72, 4}},
+    {{72, 4}, {69, 2}, {72, 2}, {77, 8}},
+    {{76, 4}, {74, 2}, {72, 2}, {71, 4}, {68, 4}},
+    {{71, 8}, {REST, 4}, {64, 4}},
+    {{69, 2}, {72, 2}, {77, 4}, {76, 4}, {74, 4}},
+    {{74, 2}, {76, 2}, {79, 4}, {77, 4}, {74, 4}},
+    {{76, 4}, {72, 4}, {79, 4}, {76, 4}},
+    {{81, 8}, {76, 4}, {72, 4}},
+    {{74, 4}, {77, 2}, {81, 2}, {79, 4}, {77, 4}},
+    {{77, 4}, {76, 2}, {74, 2}, {72, 8}},
+    {{71, 4}, {72, 2}, {74, 2}, {76, 4}, {80, 4}},
+    {{81, 4}, {76, 4}, {71, 4}, {REST, 4}},
+};
+
+// The frost's tune, in D major, high and bright over bells.
+const Melody FROST_MELODY = {
+    {{78, 2}, {81, 2}, {86, 4}, {85, 2}, {81, 2}, {78, 4}},
+    {{76, 4}, {73, 2}, {76, 2}, {81, 8}},
+    {{78, 4}, {74, 2}, {78, 2}, {83, 4}, {81, 4}},
+    {{79, 4}, {78, 2}, {76, 2}, {74, 8}},
+    {{74, 2}, {78, 2}, {81, 4}, {86, 4}, {85, 2}, {83, 2}},
+    {{81, 4}, {76, 4}, {73, 4}, {76, 4}},
+    {{79, 4}, {83, 2}, {81, 2}, {79, 4}, {78, 4}},
+    {{76, 8}, {REST, 4}, {69, 4}},
+    {{71, 2}, {74, 2}, {79, 4}, {83, 4}, {81, 4}},
+    {{81, 2}, {83, 2}, {85, 4}, {88, 4}, {85, 4}},
+    {{83, 4}, {79, 4}, {76, 4}, {79, 4}},
+    {{78, 8}, {74, 4}, {71, 4}},
+    {{74, 2}, {79, 2}, {83, 4}, {86, 4}, {83, 4}},
+    {{85, 2}, {83, 2}, {81, 4}, {76, 4}, {81, 4}},
+    {{86, 6}, {85, 2}, {81, 4}, {78, 4}},
+    {{76, 4}, {78, 2}, {79, 2}, {81, 4}, {REST, 4}},
+};
+
+const Timbre TWANG{0.004f, 0.12f, 0.35f, 0.05f, {1.0f, 0.6f, 0.35f, 0.2f}, 0.006f};
+const Timbre BELL{0.002f, 0.25f, 0.15f, 0.12f, {1.0f, 0.0f, 0.45f, 0.25f}};
+
+// What makes one loop its own: its chords and tune, the lead's voice, where
+// the arpeggio comes in, and the drums' feel.
+struct Song {
+    Chord progression[MusicSynth::BARS];
+    const Melody& melody;
+    const Timbre& lead;
+    int arpeggioFromBar;
+    bool halfTime;  // one snare a bar, on the third beat
+    uint32_t seed;
+};
+
+const Song MEADOW{{C, G, AM, F, C, G, F, G, F, G, EM, AM, F, G, C, G}, MEADOW_MELODY, LEAD, MusicSynth::BARS / 2, false, 97};
+const Song CANYON{{AM, F, C, G, AM, F, E, E, F, G, C, AM, DM, F, E, E}, CANYON_MELODY, TWANG, 12, true, 131};
+const Song FROST{{D, A, BM, G, D, A, G, A, G, A, EM, BM, G, A, D, A}, FROST_MELODY, BELL, 0, false, 173};
 
 // The drums, at unit level; the tune mixes in copies of them.
 std::vector<float> RenderKick() {
@@ -202,19 +267,18 @@ void AddHit(SynthBuffer& out, const std::vector<float>& wave, float start, float
     out.AddWave(FrameAt(start), wave.data(), wave.size(), amp, left, right);
 }
 
-}  // namespace
-
-std::shared_ptr<AudioClip> MusicSynth::Theme() {
-    SynthBuffer mix(RATE, LoopSeconds(), 2, true);
-    SynthBuffer lead(RATE, LoopSeconds(), 1, true);
-    Random rng(97);
+std::shared_ptr<AudioClip> Render(const Song& song) {
+    constexpr int BARS = MusicSynth::BARS;
+    SynthBuffer mix(RATE, MusicSynth::LoopSeconds(), 2, true);
+    SynthBuffer lead(RATE, MusicSynth::LoopSeconds(), 1, true);
+    Random rng(song.seed);
     NoteCache notes;
     const std::vector<float> kick = RenderKick();
     const std::vector<float> snares[2] = {RenderSnare(rng), RenderSnare(rng)};
     const std::vector<float> hats[2] = {RenderHat(rng), RenderHat(rng)};
 
     for (int bar = 0; bar < BARS; ++bar) {
-        const Chord& chord = PROGRESSION[bar];
+        const Chord& chord = song.progression[bar];
         float barStart = static_cast<float>(bar * STEPS_PER_BAR) * STEP;
         auto at = [&](float step) { return barStart + step * STEP; };
 
@@ -231,8 +295,9 @@ std::shared_ptr<AudioClip> MusicSynth::Theme() {
             for (int k = 0; k < 3; ++k)
                 AddNote(mix, notes, STAB, at(step), chord.tones[k], 0.09f, 0.12f, -0.35f + 0.35f * k);
 
-        // The second half adds a ping-pong arpeggio an octave up.
-        if (bar >= BARS / 2) {
+        // From its bar on (the second half of the meadow's), a ping-pong
+        // arpeggio an octave up.
+        if (bar >= song.arpeggioFromBar) {
             const int order[4] = {0, 1, 2, 1};
             for (int s = 0; s < STEPS_PER_BAR; ++s)
                 AddNote(mix, notes, ARP, at(static_cast<float>(s)), chord.tones[order[s % 4]] + 12.0f, 0.07f, 0.07f,
@@ -243,10 +308,12 @@ std::shared_ptr<AudioClip> MusicSynth::Theme() {
         AddHit(mix, kick, at(0), 0.6f);
         AddHit(mix, kick, at(8), 0.6f);
         if (bar % 2 == 1) AddHit(mix, kick, at(10), 0.45f);
-        AddHit(mix, snares[0], at(4), 0.22f);
+        if (!song.halfTime) AddHit(mix, snares[0], at(4), 0.22f);
         if (bar == BARS - 1) {
             for (int s = 12; s < 16; ++s)
                 AddHit(mix, snares[s % 2], at(static_cast<float>(s)), 0.1f + 0.03f * (s - 12));
+        } else if (song.halfTime) {
+            AddHit(mix, snares[1], at(8), 0.24f);
         } else {
             AddHit(mix, snares[1], at(12), 0.22f);
         }
@@ -254,8 +321,8 @@ std::shared_ptr<AudioClip> MusicSynth::Theme() {
 
         // Melody.
         int step = 0;
-        for (const MelodyNote& n : MELODY[bar]) {
-            if (n.midi > 0.0f) AddNote(lead, notes, LEAD, at(static_cast<float>(step)), n.midi, n.steps * STEP - 0.02f, 0.32f, 0.0f);
+        for (const MelodyNote& n : song.melody[static_cast<size_t>(bar)]) {
+            if (n.midi > 0.0f) AddNote(lead, notes, song.lead, at(static_cast<float>(step)), n.midi, n.steps * STEP - 0.02f, 0.32f, 0.0f);
             step += n.steps;
         }
     }
@@ -273,6 +340,19 @@ std::shared_ptr<AudioClip> MusicSynth::Theme() {
     }
 
     return mix.ToCleanClip(-3.0f);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> MusicSynth::Theme() { return Render(MEADOW); }
+
+const std::vector<MusicSynth::Loop>& MusicSynth::Loops() {
+    static const std::vector<Loop> loops = {
+        {"music", [] { return Render(MEADOW); }},         // the meadow's, and the menu's: cheerful, C major
+        {"music_canyon", [] { return Render(CANYON); }},  // the canyon's: A minor, a twangy lead, half-time drums
+        {"music_frost", [] { return Render(FROST); }},    // the frost's: D major, bells, an arpeggio throughout
+    };
+    return loops;
 }
 
 }  // namespace droplet

@@ -245,6 +245,30 @@ TEST_F(AssetFolder, ValidateNamesABadLevelButtonAnEmptySectionAndALinkOffTheAllo
     Application::SetLinks({});
 }
 
+// A level that saves its win under another button's number breaks the
+// chain of unlocks across scenes: --validate names it and fails.
+TEST_F(AssetFolder, ValidateNamesABrokenUnlockChain) {
+    Write("build.json", R"({"scenes": ["scenes/menu.json", "scenes/one.json", "scenes/two.json"]})");
+    Write("scenes/menu.json", R"({"objects": [
+        {"name": "Menu", "components": [{"type": "MainMenuButtons", "id": "menu", "levelsSections": [
+            {"sectionName": "Hills", "levelsButtons": ["one", "two"]}]}]},
+        {"name": "One", "components": [{"type": "Button", "id": "one",
+            "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 1}]}]},
+        {"name": "Two", "components": [{"type": "Button", "id": "two",
+            "onClick": [{"target": "menu", "operation": "LoadLevel", "argument": 2}]}]}]})");
+    Write("scenes/one.json", R"({"objects": [{"name": "Run", "components": [{"type": "GameManager"}]}]})");
+    Write("scenes/two.json",
+          R"({"objects": [{"name": "Run", "components": [{"type": "GameManager", "CurrentLevelCount": 0}]}]})");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Commands::Validate(Opts()), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("scenes/two.json: GameManager saves its win as level 0, but it is the menu's button 1 ('Two'): "
+                       "CurrentLevelCount must be 1"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("unlock chain: 1 problem(s)"), std::string::npos) << out;
+}
+
 TEST_F(AssetFolder, AMissingBuildListIsOneLineAndANonZeroExit) {
     LogCapture log;
     EXPECT_NE(Commands::Headless(Opts()), 0);

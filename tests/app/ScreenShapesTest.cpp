@@ -232,6 +232,16 @@ TEST_P(ScreenShapesTest, TheMenuFits) {
     EXPECT_TRUE(problems.empty()) << GetParam().name << Joined(problems);
 }
 
+// Each level's own hint and target fit the HUD (the levels of the menu's
+// three sections, build indices 1 to 12).
+TEST_P(ScreenShapesTest, EveryLevelsHudFits) {
+    for (int level = 1; level <= 12; ++level) {
+        ASSERT_TRUE(Load(level)) << level << Joined(log().Lines());
+        const auto problems = Problems("HUD", {});
+        EXPECT_TRUE(problems.empty()) << GetParam().name << ", level " << level << Joined(problems);
+    }
+}
+
 TEST_P(ScreenShapesTest, TheHudFitsWithTheLongestCountsItShows) {
     ASSERT_TRUE(Load(1)) << Joined(log().Lines());
     struct Counts {
@@ -293,8 +303,8 @@ TEST_P(ScreenShapesCheckTest, SeeTheBallCountRunUnderTheTimer) {
     hud->screenMatchMode = Canvas::ScreenMatchMode::MatchWidthOrHeight;
     hud->matchWidthOrHeight = 0.5f;
     const std::string all = Joined(Problems("HUD", {}));
-    EXPECT_NE(all.find("\n  HUD/Score ("), std::string::npos) << all;
-    EXPECT_NE(all.find(") overlaps HUD/Countdown ("), std::string::npos) << all;
+    EXPECT_NE(all.find("\n  Level/HUD/Score ("), std::string::npos) << all;
+    EXPECT_NE(all.find(") overlaps Level/HUD/Countdown ("), std::string::npos) << all;
     EXPECT_NE(all.find("\"/ 26\""), std::string::npos) << "the target label is cut" << all;
 }
 

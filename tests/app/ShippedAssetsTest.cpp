@@ -99,11 +99,16 @@ TEST_F(ShippedDrawCallsTest, TheSampleSceneStaysWithinTheDrawCallBudget) {
     EXPECT_FALSE(log().Contains("no texture named"));
 }
 
-// The first level through its run and its end: the track, the scenery, the
-// water balls, the splashes and flames, then the death panel over it all.
-TEST_F(ShippedDrawCallsTest, TheFirstLevelStaysWithinTheDrawCallBudget) {
-    ASSERT_TRUE(LoadScene(1));
-    StepSeconds(8.0f);  // the wall in the middle lane ends the run after 5 s
+// Each level through 8 s of its run: the track, the scenery, the water
+// balls, the splashes and flames, and the hazards in play (holes, sliding
+// walls and rolling fire balls, what a power-up spawner puts ahead), in some
+// levels then the death panel over it all.
+class ShippedLevelDrawCallsTest : public ShippedDrawCallsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevelDrawCallsTest, StaysWithinTheDrawCallBudget) {
+    ASSERT_TRUE(LoadScene(GetParam()));
+    ASSERT_NE(GameManager::Instance.Get(), nullptr) << "build index " << GetParam() << " is a level";
+    StepSeconds(8.0f);
     const FrameStats& peak = renderer.peakFrame();
     EXPECT_GT(peak.objects, 200);
     EXPECT_LE(peak.drawCalls, 150);
@@ -113,19 +118,9 @@ TEST_F(ShippedDrawCallsTest, TheFirstLevelStaysWithinTheDrawCallBudget) {
     EXPECT_FALSE(log().Contains("not Found"));
 }
 
-// The second level with its hazards in play: holes, sliding walls and
-// rolling fire balls, and what the power-up spawner puts ahead (every 7 s).
-TEST_F(ShippedDrawCallsTest, TheSecondLevelStaysWithinTheDrawCallBudget) {
-    ASSERT_TRUE(LoadScene(2));
-    StepSeconds(8.0f);  // the hole in the middle lane ends the run after 4 s
-    const FrameStats& peak = renderer.peakFrame();
-    EXPECT_GT(peak.objects, 200);
-    EXPECT_LE(peak.drawCalls, 150);
-    EXPECT_LT(peak.meshBatches * 5, peak.objects) << "the level's pieces share meshes and materials";
-    EXPECT_FALSE(log().Contains("no mesh named"));
-    EXPECT_FALSE(log().Contains("no texture named"));
-    EXPECT_FALSE(log().Contains("not Found"));
-}
+// The levels of the menu's three sections, build indices 1 to 12.
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelDrawCallsTest, ::testing::Range(1, 13),
+                         [](const auto& tested) { return "Level" + std::to_string(tested.param); });
 
 // The generated track: fifteen segments with their pieces and water balls.
 TEST_F(ShippedDrawCallsTest, TheGeneratedTrackStaysWithinTheDrawCallBudget) {

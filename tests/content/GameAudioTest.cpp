@@ -127,8 +127,8 @@ protected:
 };
 
 TEST_F(GameAudioTest, EveryNamedSoundAndTheMusicAreRegistered) {
-    std::vector<std::string> expected = {"button", "load",   "water",  "brick", "win",  "progress",
-                                         "time",   "jump",   "impact", "slide", "fire", "lose", MUSIC_CLIP};
+    std::vector<std::string> expected = {"button", "load",   "water",  "brick", "win",  "progress", "time",        "jump",
+                                         "impact", "slide", "fire", "lose",  MUSIC_CLIP, "music_canyon", "music_frost"};
     for (const std::string& name : expected) EXPECT_NE(AudioClips::Find(name), nullptr) << name;
     for (const std::string& name : SoundNames())
         EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name;
@@ -168,44 +168,65 @@ TEST_F(GameAudioTest, SoundsDifferFromEachOther) {
             EXPECT_GT(Distance(features[a], features[b]), 0.3) << names[a] << " and " << names[b] << " sound alike";
 }
 
-TEST_F(GameAudioTest, TheMusicIsAStereoLoopOfWholeBarsBelowFullScale) {
-    auto music = AudioClips::Find(MUSIC_CLIP);
-    ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->channels(), 2);
-    EXPECT_EQ(music->frames(),
-              static_cast<size_t>(std::lround(MusicSynth::LoopSeconds() * static_cast<double>(music->sampleRate()))));
-    EXPECT_GE(MusicSynth::LoopSeconds(), 16 * 4 * 60.0f / 180.0f) << "at least 16 bars";
-    for (int c = 0; c < 2; ++c) {
-        SCOPED_TRACE("channel " + std::to_string(c));
-        std::vector<float> x = Channel(*music, c);
-        EXPECT_LT(Db(Peak(x)), -2.9);
-        EXPECT_GT(Db(Rms(x)), -25.0);
-        EXPECT_LT(std::fabs(Mean(x)), 0.002);
-        // Never silent for long: every half second has sound in it.
-        size_t half = static_cast<size_t>(music->sampleRate()) / 2;
-        for (size_t from = 0; from + half <= x.size(); from += half)
-            ASSERT_GT(Db(Rms(x, from, from + half)), -40.0) << "quiet at " << from / half * 0.5 << " s";
+TEST_F(GameAudioTest, EachMusicLoopIsAStereoLoopOfWholeBarsBelowFullScale) {
+    for (const MusicSynth::Loop& loop : MusicSynth::Loops()) {
+        SCOPED_TRACE(loop.clip);
+        auto music = AudioClips::Find(loop.clip);
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->channels(), 2);
+        EXPECT_EQ(music->frames(),
+                  static_cast<size_t>(std::lround(MusicSynth::LoopSeconds() * static_cast<double>(music->sampleRate()))));
+        EXPECT_GE(MusicSynth::LoopSeconds(), 16 * 4 * 60.0f / 180.0f) << "at least 16 bars";
+        for (int c = 0; c < 2; ++c) {
+            SCOPED_TRACE("channel " + std::to_string(c));
+            std::vector<float> x = Channel(*music, c);
+            EXPECT_LT(Db(Peak(x)), -2.9);
+            EXPECT_GT(Db(Rms(x)), -25.0);
+            EXPECT_LT(std::fabs(Mean(x)), 0.002);
+            // Never silent for long: every half second has sound in it.
+            size_t half = static_cast<size_t>(music->sampleRate()) / 2;
+            for (size_t from = 0; from + half <= x.size(); from += half)
+                ASSERT_GT(Db(Rms(x, from, from + half)), -40.0) << "quiet at " << from / half * 0.5 << " s";
+        }
     }
 }
 
-TEST_F(GameAudioTest, TheMusicLoopsWithoutAJumpAtTheSeam) {
-    auto music = AudioClips::Find(MUSIC_CLIP);
-    ASSERT_NE(music, nullptr);
-    for (int c = 0; c < 2; ++c) {
-        SCOPED_TRACE("channel " + std::to_string(c));
-        std::vector<float> x = Channel(*music, c);
-        std::vector<float> steps;
-        for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::fabs(x[i] - x[i - 1]));
-        std::sort(steps.begin(), steps.end());
-        float typical = steps[steps.size() * 99 / 100];
-        float seam = std::fabs(x.front() - x.back());
-        EXPECT_LE(seam, typical) << "the step from the last sample to the first is larger than 99% of all steps";
-        // The loudness carries across the seam as well: no fade out and in.
-        size_t tenth = static_cast<size_t>(music->sampleRate()) / 10;
-        double end = Rms(x, x.size() - tenth), start = Rms(x, 0, tenth);
-        EXPECT_GT(Db(end), Db(Rms(x)) - 12.0);
-        EXPECT_GT(Db(start), Db(Rms(x)) - 12.0);
+TEST_F(GameAudioTest, EachMusicLoopLoopsWithoutAJumpAtTheSeam) {
+    for (const MusicSynth::Loop& loop : MusicSynth::Loops()) {
+        SCOPED_TRACE(loop.clip);
+        auto music = AudioClips::Find(loop.clip);
+        ASSERT_NE(music, nullptr);
+        for (int c = 0; c < 2; ++c) {
+            SCOPED_TRACE("channel " + std::to_string(c));
+            std::vector<float> x = Channel(*music, c);
+            std::vector<float> steps;
+            for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::fabs(x[i] - x[i - 1]));
+            std::sort(steps.begin(), steps.end());
+            float typical = steps[steps.size() * 99 / 100];
+            float seam = std::fabs(x.front() - x.back());
+            EXPECT_LE(seam, typical) << "the step from the last sample to the first is larger than 99% of all steps";
+            // The loudness carries across the seam as well: no fade out and in.
+            size_t tenth = static_cast<size_t>(music->sampleRate()) / 10;
+            double end = Rms(x, x.size() - tenth), start = Rms(x, 0, tenth);
+            EXPECT_GT(Db(end), Db(Rms(x)) - 12.0);
+            EXPECT_GT(Db(start), Db(Rms(x)) - 12.0);
+        }
     }
+}
+
+// Each section has a tune of its own: the loops share no long stretch of
+// samples, and their spectra differ.
+TEST_F(GameAudioTest, TheSectionsLoopsDifferFromEachOther) {
+    const auto& loops = MusicSynth::Loops();
+    ASSERT_GE(loops.size(), 3u);
+    EXPECT_STREQ(loops[0].clip, MUSIC_CLIP);
+    std::vector<Features> features;
+    for (const MusicSynth::Loop& loop : loops) features.push_back(Describe(*AudioClips::Find(loop.clip)));
+    for (size_t a = 0; a < loops.size(); ++a)
+        for (size_t b = a + 1; b < loops.size(); ++b) {
+            EXPECT_NE(AudioClips::Find(loops[a].clip)->int16Data(), AudioClips::Find(loops[b].clip)->int16Data());
+            EXPECT_GT(Distance(features[a], features[b]), 0.05) << loops[a].clip << " and " << loops[b].clip;
+        }
 }
 
 TEST_F(GameAudioTest, SynthesisIsDeterministic) {
@@ -214,6 +235,8 @@ TEST_F(GameAudioTest, SynthesisIsDeterministic) {
         EXPECT_EQ(a->int16Data(), b->int16Data()) << name;
     }
     EXPECT_EQ(MusicSynth::Theme()->int16Data(), AudioClips::Find(MUSIC_CLIP)->int16Data());
+    for (const MusicSynth::Loop& loop : MusicSynth::Loops())
+        EXPECT_EQ(loop.make()->int16Data(), AudioClips::Find(loop.clip)->int16Data()) << loop.clip;
     EXPECT_EQ(SoundSynth::Make("no such sound"), nullptr);
 }
 

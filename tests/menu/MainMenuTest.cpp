@@ -227,37 +227,54 @@ TEST_F(MainMenuTest, PlayShowsTheBrowserAfterTheItemsAndTheBackKeyReturnsAtOnce)
 }
 
 TEST_F(MainMenuTest, AtEitherEndTheWheelTurnsAPageButTheSectionStays) {
-    ASSERT_EQ(menu->levelsSections.size(), 1u) << "the shipped menu has one section so far";
+    const auto& sections = menu->levelsSections;
+    ASSERT_GE(sections.size(), 3u) << "the shipped menu's sections";
+    const int last = static_cast<int>(sections.size()) - 1;
     Text* label = menu->levelsLogoText.Get();
     ASSERT_NE(label, nullptr);
-    const std::string name = menu->levelsSections[0].sectionName;
-    EXPECT_EQ(label->text, name);
+    EXPECT_EQ(label->text, sections[0].sectionName);
 
-    // Right on the last section: 2 degrees at the press and each of the
-    // next 44 frames, 90 in all, tied to frames.
-    menu->RightButton();
-    EXPECT_NEAR(WheelDegrees(), 2.0f, 1e-3f);
-    StepFrames(20);
-    EXPECT_NEAR(WheelDegrees(), 42.0f, 1e-3f);
-    StepFrames(24);
-    EXPECT_NEAR(WheelDegrees(), 90.0f, 1e-3f);
+    // Right, page by page, to the last section: 2 degrees at the press and
+    // each of the next 44 frames, 90 in all, tied to frames.
+    for (int s = 1; s <= last; ++s) {
+        menu->RightButton();
+        EXPECT_NEAR(WheelDegrees(), 90.0f * (s - 1) + 2.0f, 1e-3f);
+        StepFrames(20);
+        EXPECT_NEAR(WheelDegrees(), 90.0f * (s - 1) + 42.0f, 1e-3f);
+        StepFrames(24);
+        EXPECT_EQ(Section(), s);
+        EXPECT_EQ(label->text, sections[static_cast<size_t>(s)].sectionName);
+    }
+    const float atLast = WheelDegrees();
     StepFrames(5);
-    EXPECT_NEAR(WheelDegrees(), 90.0f, 1e-3f) << "one page and no more";
-    EXPECT_EQ(Section(), 0);
-    EXPECT_EQ(label->text, name);
+    EXPECT_NEAR(WheelDegrees(), atLast, 1e-3f) << "one page a press and no more";
 
-    // Left on section 0 turns back; two quick presses add up.
-    menu->LeftButton();
+    // Right on the last section turns the wheel on, and the section stays.
+    menu->RightButton();
     StepFrames(45);
-    EXPECT_NEAR(WheelDegrees(), 0.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(std::remainder(WheelDegrees() - atLast, 360.0f)), 90.0f, 1e-3f);
+    EXPECT_EQ(Section(), last);
+    EXPECT_EQ(label->text, sections.back().sectionName);
+
+    // Left back to section 0 (one press more than sections, to undo the
+    // extra turn), then Left on section 0 turns but stays; two quick
+    // presses add up.
+    for (int s = 0; s <= last; ++s) {
+        menu->LeftButton();
+        StepFrames(45);
+    }
     EXPECT_EQ(Section(), 0);
+    EXPECT_EQ(label->text, sections[0].sectionName);
+    EXPECT_NEAR(std::fabs(std::remainder(WheelDegrees(), 360.0f)), 0.0f, 1e-3f);
     EXPECT_TRUE(log().Contains("Left Button"));
     menu->LeftButton();
     StepFrames(3);
     menu->LeftButton();
     StepFrames(50);
-    EXPECT_NEAR(std::fabs(WheelDegrees()), 180.0f, 1e-3f) << "half round: -180 and 180 are the same turn";
+    EXPECT_NEAR(std::fabs(std::remainder(WheelDegrees(), 360.0f)), 180.0f, 1e-3f)
+        << "half round: -180 and 180 are the same turn";
     EXPECT_EQ(Section(), 0);
+    EXPECT_EQ(label->text, sections[0].sectionName);
 }
 
 // The click is played first, then the listener goes off: the click still

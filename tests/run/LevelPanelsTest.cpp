@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/DriverPath.h"
+#include "menu/MainMenuButtons.h"
 #include "menu/PlayerProgressManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -214,12 +215,22 @@ TEST_F(LevelPanelsTest, AWinIsStoredForTheLevelAndNextLoadsTheFollowingLevel) {
     EXPECT_EQ(GameManager::Instance->currentScenBuildIndex, 2) << "level 2 follows level 1";
 }
 
+// The build index that the menu's last level button loads: the last level,
+// whichever scenes follow it in the build.
+int LastLevelOfTheMenu(World& world) {
+    const MainMenuButtons* menu = world.FindObjectOfType<MainMenuButtons>();
+    if (!menu || menu->levelsSections.empty() || menu->levelsSections.back().levelsButtons.empty()) return -1;
+    const Button* last = menu->levelsSections.back().levelsButtons.back().Get();
+    for (const Binding& b : last ? last->onClick : std::vector<Binding>{})
+        if (b.operation == "LoadLevel" && b.argument.is_number_integer()) return b.argument.get<int>();
+    return -1;
+}
+
 TEST_F(LevelPanelsTest, NextOnTheLastLevelDoesNothing) {
-    StartLevel(3);
-    const std::vector<std::string>& build = world().scenes.buildList();
-    const int next = gm->currentScenBuildIndex + 1;
-    ASSERT_TRUE(next == static_cast<int>(build.size()) || build[next].rfind(GameManager::LEVEL_FILES, 0) != 0)
-        << "level 3 is the last level; " << (next < static_cast<int>(build.size()) ? build[next] : "") << " is not one";
+    ASSERT_TRUE(LoadScene(0));
+    const int last = LastLevelOfTheMenu(world());
+    ASSERT_GT(last, 1);
+    StartLevel(last);
     for (int i = 0; i < gm->ballsCollectedToWin; ++i) gm->GetCoin();
     ASSERT_TRUE(gm->IsDead);
     EXPECT_EQ(PlayerProgressManager::instance->GetLevelsState(gm->CurrentLevelCount), 1);

@@ -296,12 +296,12 @@ TEST_F(MoverTest, TheyBounceBetweenTheEdges) {
 
 // ----------------------------------------------------------- the real level
 
-// Level 2 starts with a hole in the middle lane at z 21: run straight into it.
-class LevelTwoHoleTest : public HeadlessWorld {
+// Level 7 starts with a hole in the middle lane at z 21: run straight into it.
+class LevelSevenHoleTest : public HeadlessWorld {
 protected:
     void SetUp() override {
         PhysicsWorld::ResetLayerCollisions();
-        ASSERT_TRUE(LoadScene(2));
+        ASSERT_TRUE(LoadScene(7));
     }
     void TearDown() override {
         GameManager::PauseGameBool = false;
@@ -310,7 +310,7 @@ protected:
     }
 };
 
-TEST_F(LevelTwoHoleTest, TheFirstHoleSwallowsARunnerWhoKeepsToTheMiddle) {
+TEST_F(LevelSevenHoleTest, TheFirstHoleSwallowsARunnerWhoKeepsToTheMiddle) {
     GameManager* gm = GameManager::Instance.Get();
     ASSERT_NE(gm, nullptr);
     GameObject* hole = world().FindWithTag("hole");
