@@ -85,8 +85,11 @@ void AppServices::StartAds(const Options& opts) {
     const bool windowed = Windowed(opts);
     settings.Apply(opts.adsGiven ? opts.ads : (windowed ? AdFill::Settings : AdFill::NoFill));
     AdScreen::Main().SetTimings(settings.house.timings);
+    // A run a driver script steers plays on its own clock, in a window too,
+    // so that its ads come at the same moment of the script every time.
+    const bool realClock = windowed && opts.drive.empty();
     MobileAds::UseNetwork(
-        std::make_shared<HouseAdNetwork>(settings.house, windowed ? AdClock::RealTime : AdClock::FrameClock));
+        std::make_shared<HouseAdNetwork>(settings.house, realClock ? AdClock::RealTime : AdClock::FrameClock));
 }
 
 bool AppServices::MakePersistentObjects(World& world, const std::string& assets) {

@@ -27,9 +27,10 @@ public:
 
     // Installs the house ad network: settings.json's "ads" settings with
     // --ads applied. A window (or the web page) runs it on the real clock
-    // with the settings' fill; every other mode on the frame clock, without
-    // fill unless --ads says otherwise, so headless runs play the same each
-    // time.
+    // with the settings' fill, unless a driver script steers the run; every
+    // other run on the frame clock, and without fill unless --ads says
+    // otherwise outside a window, so scripted and headless runs play the
+    // same each time.
     static void StartAds(const Options& opts);
 
     // Makes the services object (SERVICES_PREFAB of assets) in the world's
