@@ -1,4 +1,5 @@
-// The segment templates the game ships (assets/prefabs/segments): each one's
+// The segment templates the game ships (assets/prefabs/segments, and the
+// frost section's copies in prefabs/sections/frost_segments): each one's
 // surfaces stand at the heights it declares, raised lanes begin with a face
 // the player crashes into, and the player runs up ramps, along raised lanes
 // and jumps onto them.
@@ -102,10 +103,13 @@ protected:
     GameObject* player = nullptr;
 };
 
+// The shipped templates and a section's repaved copies of them, which
+// must keep their shape.
 std::vector<std::string> TemplateFiles() {
     std::vector<std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(DROPLET_TEST_ASSETS) + "/prefabs/segments"))
-        if (entry.path().extension() == ".json") out.push_back("prefabs/segments/" + entry.path().filename().string());
+    for (const std::string folder : {"prefabs/segments", "prefabs/sections/frost_segments"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(DROPLET_TEST_ASSETS) + "/" + folder))
+            if (entry.path().extension() == ".json") out.push_back(folder + "/" + entry.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
