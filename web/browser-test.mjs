@@ -156,7 +156,8 @@ async function openGame(query) {
   page.on('console', m => logs.push(m.text()));
   page.on('pageerror', e => fail(`pageerror: ${e.message}`));
   page.opened = Date.now();
-  await page.goto(`http://127.0.0.1:${port}/droplet.html?${query}`);
+  // At the full density: the checks read the interface's text.
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?${query}&fixedscale`);
   await page.waitForFunction(() => window.Module && Module.dropletFrame >= 2, null, { timeout: 60000 });
   return { context, page, logs };
 }
@@ -246,7 +247,7 @@ async function shootAt(viewport, query, file) {
   const logs = [];
   page.on('console', m => logs.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', e => logs.push(`pageerror: ${e.message}`));
-  await page.goto(`http://127.0.0.1:${port}/droplet.html?${query}&verbose=1&ads=nofill`);
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?${query}&verbose=1&ads=nofill&fixedscale`);
   await page.waitForFunction(() => window.Module && Module.dropletDone === true, null, { timeout: 120000 });
   for (const p of logs.filter(l => /GL error|does not compile|does not link|pageerror|Aborted|cannot load the mesh/.test(l)))
     fail(`the page (${query}) reported: ${p}`);
@@ -271,7 +272,10 @@ const port = server.address().port;
 const browser = await chromium.launch({
   executablePath: chromiumPath,
   headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    // Sound may start without a tap: whether headless Chromium holds it varies from run to run, and
+    // the page's "Tap to start" veil would then dim the views these tests read.
+    '--autoplay-policy=no-user-gesture-required'],
 });
 try {
   // A phone-shaped page at twice the pixel density: the drawing buffer must

@@ -46,7 +46,10 @@ await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
   headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    // Sound may start without a tap: whether headless Chromium holds it varies from run to run, and
+    // the page's "Tap to start" veil would then dim the views these tests read.
+    '--autoplay-policy=no-user-gesture-required'],
 });
 try {
   const context = await browser.newContext({
