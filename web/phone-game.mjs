@@ -266,10 +266,14 @@ export async function leaveMidRun(browser, port) {
     await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: false });
     const before = process.exitCode;
     await away(() => other.bringToFront(), () => page.bringToFront(), 'the window lost focus');
+    // The other page goes and the page keeps its focus from here on; a focus
+    // event that the browser delivers late would otherwise land in the next
+    // count (which the game rightly stops), so let one come and its count end.
+    await other.close();
     await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+    await phone.frames(90);
     await away(() => page.evaluate(() => dropletSetHidden(true)), () => page.evaluate(() => dropletSetHidden(false)),
       'the page was hidden');
-    await other.close();
     if (process.exitCode === before)
       console.log('browser test: leaving mid-run (focus lost, page hidden): pause panel, clock held, 3-2-1 on return, run goes on');
   } finally {
