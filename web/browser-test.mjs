@@ -260,9 +260,11 @@ async function sceneryChecks() {
   const backdrop = `${sceneryOut}-backdrop.png`;
   await shootAt({ width: 540, height: 960 }, 'scene=0&frames=60', backdrop);
   check('tests/scenery/check-scenery-screenshot', ['backdrop', backdrop], "the menu's backdrop");
+  // At a fixed 60 frames a second, so both frames fall at the same moments of
+  // the sway however fast this machine draws.
   const [a, b] = [`${sceneryOut}-jelly-a.png`, `${sceneryOut}-jelly-b.png`];
-  await shootAt({ width: 540, height: 960 }, 'scene=scenes/sample_jelly.json&frames=30', a);
-  await shootAt({ width: 540, height: 960 }, 'scene=scenes/sample_jelly.json&frames=75', b);
+  await shootAt({ width: 540, height: 960 }, 'scene=scenes/sample_jelly.json&frames=30&dt=0.0166667', a);
+  await shootAt({ width: 540, height: 960 }, 'scene=scenes/sample_jelly.json&frames=75&dt=0.0166667', b);
   check('tests/scenery/check-scenery-screenshot', ['wobble', a, b], 'a jelly that wobbles between two frames');
 }
 
