@@ -1,6 +1,7 @@
 // Browser test of the garden on a tall phone: serves the built page, opens
 // droplet.html?scene=scenes/garden.json in headless Chromium as a 360 x 780
-// touch phone at density 3 (a 1080 x 2340 drawing buffer) and checks the
+// touch phone at density 3 (a 720 x 1560 drawing buffer: the page draws at
+// most at density 2, and holds it here, fixedscale) and checks the
 // canvas with tests/player/check-garden-screenshot: the view as the garden
 // opens, then, with a finger (a touch through the browser's own touch
 // events) holding the on-screen stick pushed forward, the knob at its rim
@@ -60,11 +61,11 @@ try {
   page.on('console', m => logs.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', e => logs.push(`pageerror: ${e.message}`));
   const port = server.address().port;
-  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=scenes/garden.json&frames=100000&stats&verbose=1&ads=nofill`);
+  await page.goto(`http://127.0.0.1:${port}/droplet.html?scene=scenes/garden.json&frames=100000&stats&verbose=1&ads=nofill&fixedscale`);
   await page.waitForFunction(() => window.Module && Module.dropletFrame >= 30, null, { timeout: 120000 });
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   console.log(`garden browser test: canvas ${size[0]} x ${size[1]} pixels`);
-  if (size[0] !== 1080 || size[1] !== 2340) fail(`the canvas is ${size[0]} x ${size[1]}, expected 1080 x 2340`);
+  if (size[0] !== 720 || size[1] !== 1560) fail(`the canvas is ${size[0]} x ${size[1]}, expected 720 x 1560`);
   const check = async (view, file) => {
     await writeFile(file, await (await page.$('#canvas')).screenshot({ type: 'png' }));
     console.log(`garden browser test: screenshot ${file}`);
@@ -77,8 +78,8 @@ try {
   };
   await check('start', out);
 
-  // The stick's centre is 250 x 320 drawing pixels from the bottom-left
-  // corner (the canvas is at scale 1): CSS pixels a third of that. The
+  // The stick's centre is 250 x 320 pixels of the interface's 1080 x 2340
+  // layout from the bottom-left corner: CSS pixels a third of that. The
   // finger goes down there and up 70 CSS pixels, past the rim.
   const cdp = await context.newCDPSession(page);
   const stick = { x: 250 / 3, y: (2340 - 320) / 3 };
