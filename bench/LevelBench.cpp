@@ -12,6 +12,7 @@
 #include "platform/scene/World.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
+#include "SceneLoad.h"
 
 namespace droplet {
 namespace {
@@ -155,23 +156,9 @@ BENCHMARK(BM_GeneratedLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(360
 // reading and parsing the file and its prefabs, building the objects and
 // waking them. Level 1, with its forty water-ball rows, is the largest.
 void BM_LevelLoad(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
     PrepareGame();
     LogCapture quiet;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<World>(1);
-        AttachEngineSystems(*world);
-        bool listed = world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS);
-        state.ResumeTiming();
-        if (!listed || !world->scenes.LoadSceneNow(level)) {
-            state.SkipWithError("the level did not load");
-            break;
-        }
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
+    TimeSceneLoads(state, static_cast<int>(state.range(0)), "the level did not load");
 }
 BENCHMARK(BM_LevelLoad)
     ->DenseRange(1, LAST_LEVEL)
@@ -180,4 +167,22 @@ BENCHMARK(BM_LevelLoad)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
+
+void TimeSceneLoads(benchmark::State& state, int index, const char* failure) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>(1);
+        AttachEngineSystems(*world);
+        bool listed = world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS);
+        state.ResumeTiming();
+        if (!listed || !world->scenes.LoadSceneNow(index)) {
+            state.SkipWithError(failure);
+            break;
+        }
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace droplet

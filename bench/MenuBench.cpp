@@ -8,6 +8,7 @@
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
+#include "SceneLoad.h"
 
 namespace droplet {
 namespace {
@@ -27,20 +28,7 @@ void PrepareGame() {
 void BM_MenuLoad(benchmark::State& state) {
     PrepareGame();
     LogCapture quiet;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<World>(1);
-        AttachEngineSystems(*world);
-        bool listed = world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS);
-        state.ResumeTiming();
-        if (!listed || !world->scenes.LoadSceneNow(MENU)) {
-            state.SkipWithError("the menu did not load");
-            break;
-        }
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
+    TimeSceneLoads(state, MENU, "the menu did not load");
 }
 BENCHMARK(BM_MenuLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
