@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/core/Files.h"
 
@@ -18,10 +19,22 @@ constexpr size_t HEADER_BYTES = 20;
 void PutU32(std::string& out, uint32_t v) {
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
 }
-void PutF32(std::string& out, float f) {
+uint32_t Bits(float f) {
     uint32_t v;
     std::memcpy(&v, &f, 4);
-    PutU32(out, v);
+    return v;
+}
+float FromBits(uint32_t v) {
+    float f;
+    std::memcpy(&f, &v, 4);
+    return f;
+}
+
+// Floats byte plane by byte plane: every value's lowest byte, then every
+// value's second byte, and so on.
+void PutPlanes(std::string& out, const std::vector<float>& values) {
+    for (int k = 0; k < 4; ++k)
+        for (float f : values) out.push_back(static_cast<char>((Bits(f) >> (8 * k)) & 0xFF));
 }
 
 // Reads little-endian values from a byte string, refusing to run past it.
@@ -40,11 +53,15 @@ public:
         at += 2;
         return v;
     }
-    float F32() {
-        uint32_t v = U32();
-        float f;
-        std::memcpy(&f, &v, 4);
-        return f;
+    float F32() { return FromBits(U32()); }
+    // count floats stored byte plane by byte plane (see PutPlanes).
+    std::vector<float> Planes(size_t count) {
+        std::vector<uint32_t> bits(count, 0);
+        for (int k = 0; k < 4; ++k)
+            for (uint32_t& v : bits) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at++])) << (8 * k);
+        std::vector<float> values(count);
+        for (size_t i = 0; i < count; ++i) values[i] = FromBits(bits[i]);
+        return values;
     }
     size_t left() const { return bytes.size() - at; }
 
@@ -64,18 +81,27 @@ std::string MeshFile::Encode(const Mesh& mesh) {
     PutU32(out, count);
     PutU32(out, static_cast<uint32_t>(mesh.indices.size()));
     PutU32(out, uvs ? FLAG_UVS : 0);
+    std::vector<float> positions, uvValues;
+    positions.reserve(mesh.vertices.size() * 3);
     for (const Vertex& v : mesh.vertices)
-        for (int k = 0; k < 3; ++k) PutF32(out, v.position[k]);
-    if (uvs)
+        for (int k = 0; k < 3; ++k) positions.push_back(v.position[k]);
+    PutPlanes(out, positions);
+    if (uvs) {
+        uvValues.reserve(mesh.vertices.size() * 2);
         for (const Vertex& v : mesh.vertices)
-            for (int k = 0; k < 2; ++k) PutF32(out, v.uv[k]);
+            for (int k = 0; k < 2; ++k) uvValues.push_back(v.uv[k]);
+        PutPlanes(out, uvValues);
+    }
     const bool small = count <= 65536;
+    uint32_t previous = 0;
     for (uint32_t i : mesh.indices) {
+        const uint32_t step = i - previous;  // wraps: the reader adds it back the same way
+        previous = i;
         if (small) {
-            out.push_back(static_cast<char>(i & 0xFF));
-            out.push_back(static_cast<char>((i >> 8) & 0xFF));
+            out.push_back(static_cast<char>(step & 0xFF));
+            out.push_back(static_cast<char>((step >> 8) & 0xFF));
         } else {
-            PutU32(out, i);
+            PutU32(out, step);
         }
     }
     return out;
@@ -88,10 +114,13 @@ bool MeshFile::Decode(const std::string& bytes, Mesh& out, std::string& error) {
         return false;
     }
     r.U32();
-    if (uint32_t version = r.U32(); version != VERSION) {
-        error = "mesh file version " + std::to_string(version) + ", this build reads " + std::to_string(VERSION);
+    const uint32_t version = r.U32();
+    if (version < OLDEST_VERSION || version > VERSION) {
+        error = "mesh file version " + std::to_string(version) + ", this build reads " +
+                std::to_string(OLDEST_VERSION) + " to " + std::to_string(VERSION);
         return false;
     }
+    const bool packed = version >= 2;
     const uint32_t count = r.U32(), indexCount = r.U32(), flags = r.U32();
     const bool uvs = (flags & FLAG_UVS) != 0;
     const bool small = count <= 65536;
@@ -103,14 +132,30 @@ bool MeshFile::Decode(const std::string& bytes, Mesh& out, std::string& error) {
         return false;
     }
     out.vertices.assign(count, Vertex{});
-    for (Vertex& v : out.vertices)
-        for (int k = 0; k < 3; ++k) v.position[k] = r.F32();
-    if (uvs)
+    if (packed) {
+        const std::vector<float> positions = r.Planes(static_cast<size_t>(count) * 3);
+        for (size_t i = 0; i < count; ++i)
+            for (int k = 0; k < 3; ++k) out.vertices[i].position[k] = positions[i * 3 + k];
+        if (uvs) {
+            const std::vector<float> uvValues = r.Planes(static_cast<size_t>(count) * 2);
+            for (size_t i = 0; i < count; ++i)
+                for (int k = 0; k < 2; ++k) out.vertices[i].uv[k] = uvValues[i * 2 + k];
+        }
+    } else {
         for (Vertex& v : out.vertices)
-            for (int k = 0; k < 2; ++k) v.uv[k] = r.F32();
+            for (int k = 0; k < 3; ++k) v.position[k] = r.F32();
+        if (uvs)
+            for (Vertex& v : out.vertices)
+                for (int k = 0; k < 2; ++k) v.uv[k] = r.F32();
+    }
     out.indices.resize(indexCount);
+    uint32_t previous = 0;
     for (uint32_t& i : out.indices) {
         i = small ? r.U16() : r.U32();
+        if (packed) {
+            i = (i + previous) & (small ? 0xFFFFu : 0xFFFFFFFFu);
+            previous = i;
+        }
         if (i >= count) {
             error = "an index (" + std::to_string(i) + ") past the " + std::to_string(count) + " vertices";
             return false;

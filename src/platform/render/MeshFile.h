@@ -22,7 +22,8 @@ class MeshFile {
 public:
     // Largest mesh file read, in bytes.
     static constexpr size_t MAX_FILE_BYTES = 8u << 20;
-    static constexpr uint32_t VERSION = 1;
+    static constexpr uint32_t VERSION = 2;
+    static constexpr uint32_t OLDEST_VERSION = 1;
 
     // The mesh in assetsDir/relativePath, shared with every other holder of
     // the same file while any of them keeps it; null with error saying why

@@ -4,6 +4,7 @@
 // file is missing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -65,12 +66,36 @@ TEST(MeshFileTest, MoreThan65536VerticesTakeWideIndices) {
     EXPECT_EQ(back.indices, big.indices);
 }
 
+// Version 1 files (floats one after another, indices as they are) are
+// still read: baked files of an older build keep working.
+TEST(MeshFileTest, AVersionOneFileStillReads) {
+    std::string bytes = "DMSH";
+    auto u32 = [&bytes](uint32_t v) {
+        for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+    };
+    auto f32 = [&u32](float f) {
+        uint32_t v;
+        std::memcpy(&v, &f, 4);
+        u32(v);
+    };
+    u32(1), u32(3), u32(3), u32(0);
+    for (float f : {0.0f, 0.0f, 0.0f, 0.0f, 2.5f, 0.0f, -1.0f, 0.0f, 0.0f}) f32(f);
+    for (char c : {0, 0, 2, 0, 1, 0}) bytes.push_back(c);
+    Mesh back;
+    std::string error;
+    ASSERT_TRUE(MeshFile::Decode(bytes, back, error)) << error;
+    ASSERT_EQ(back.vertices.size(), 3u);
+    EXPECT_EQ(back.vertices[1].position, Vec3(0, 2.5f, 0));
+    EXPECT_EQ(back.vertices[2].position, Vec3(-1, 0, 0));
+    EXPECT_EQ(back.indices, (std::vector<uint32_t>{0, 2, 1}));
+}
+
 TEST(MeshFileTest, DamagedBytesAreRefusedWithAReason) {
     const std::string good = MeshFile::Encode(Square());
     std::string badIndex = good;
     badIndex[badIndex.size() - 2] = 9;  // the last index: 9 of 4 vertices
     std::string badVersion = good;
-    badVersion[4] = 2;
+    badVersion[4] = 3;
     std::string hugeCount = good;
     hugeCount[11] = 0x7f;  // vertex count near 2^31 in a file of 100 bytes
     struct Case {
@@ -81,7 +106,7 @@ TEST(MeshFileTest, DamagedBytesAreRefusedWithAReason) {
     for (const Case& c : {Case{"empty", "", "no DMSH header"}, Case{"other magic", "PNG" + good.substr(3), "no DMSH"},
                           Case{"cut short", good.substr(0, good.size() - 1), "cut-short"},
                           Case{"a byte too many", good + "x", "cut-short"}, Case{"huge count", hugeCount, "cut-short"},
-                          Case{"newer version", badVersion, "version 2"}, Case{"index past the end", badIndex, "past"}}) {
+                          Case{"newer version", badVersion, "version 3"}, Case{"index past the end", badIndex, "past"}}) {
         Mesh out;
         std::string error;
         EXPECT_FALSE(MeshFile::Decode(c.bytes, out, error)) << c.what;
