@@ -234,7 +234,10 @@ export async function leaveMidRun(browser, port) {
   phone.port = port;
   const { page, cdp } = phone;
   try {
-    await phone.open('&scene=1');
+    // The checks compare the clock box's pixels across frames: the density
+    // is held (fixedscale), since a change of the render scale between two
+    // looks would change them too.
+    await phone.open('&scene=1&fixedscale');
     await phone.start();
     await phone.frames(40);
     const clock = await look(page, CLOCK_BOX);

@@ -30,23 +30,41 @@ void RenderScale::Judge(float median, float period) {
         roomyWindows = 0;
         // A raise that did not hold: wait longer before the next one.
         if (raisedLastWindow) raiseWindows = std::min(raiseWindows * 2, MAX_RAISE_WINDOWS);
-        if (current > MIN_SCALE) {
-            current = std::max(MIN_SCALE, current - (median > period * 2.0f ? 2.0f * STEP : STEP));
-            changed = true;
-        }
+        changed = Lower(median, period);
         return;
     }
     // A raise that held: the next may come sooner again.
     if (raisedLastWindow) raiseWindows = std::max(RAISE_WINDOWS, raiseWindows / 2);
-    if (median > period * FAST || current >= 1.0f) {
+    const bool top = current >= 1.0f && (smooth || !smoothRung);
+    if (median > period * FAST || top) {
         roomyWindows = 0;
         return;
     }
     if (++roomyWindows < raiseWindows) return;
     roomyWindows = 0;
-    current = std::min(1.0f, current + STEP);
+    Raise();
     justRaised = true;
     changed = true;
+}
+
+// One rung down: the multisampling first, then the density; false at the
+// floor.
+bool RenderScale::Lower(float median, float period) {
+    if (smooth) {
+        smooth = false;
+        return true;
+    }
+    if (current <= MIN_SCALE) return false;
+    current = std::max(MIN_SCALE, current - (median > period * 2.0f ? 2.0f * STEP : STEP));
+    return true;
+}
+
+// One rung up: the density first, then the multisampling.
+void RenderScale::Raise() {
+    if (current < 1.0f)
+        current = std::min(1.0f, current + STEP);
+    else
+        smooth = true;
 }
 
 }  // namespace droplet

@@ -20,6 +20,11 @@ namespace droplet {
 // and halves back each time one holds.
 // The window after a change is not judged (the new size settles), nor are
 // frames over SKIP_SECONDS (the page was hidden, a hitch).
+//
+// Multisampling (smoothed edges) is the top rung when the device starts
+// with it: a slow window turns it off before the scale comes down, and it
+// comes back last, once the full density has room. A software renderer
+// spends most of a frame on the extra samples.
 class RenderScale {
 public:
     static constexpr int WINDOW_FRAMES = 20;
@@ -32,16 +37,29 @@ public:
     static constexpr int MAX_RAISE_WINDOWS = 32;
     static constexpr float SKIP_SECONDS = 1.0f;
 
+    // Without multisampling unless a device that draws with it says so,
+    // before the first frame.
+    RenderScale() = default;
+    explicit RenderScale(bool multisampleAtFirst) : smooth(multisampleAtFirst), smoothRung(multisampleAtFirst) {}
+
     // One frame of seconds at a frame-rate target of targetFps (0 or less:
-    // no target, the scale stays). True when the scale changed.
+    // no target, the scale stays). True when the scale or the
+    // multisampling changed.
     bool Frame(float seconds, int targetFps);
     // 1: the full density; down to MIN_SCALE.
     float scale() const { return current; }
+    // Whether frames draw with multisampling now.
+    bool multisample() const { return smooth; }
 
 private:
     void Judge(float median, float period);
 
+    bool Lower(float median, float period);
+    void Raise();
+
     float current = 1.0f;
+    bool smooth = false;
+    bool smoothRung = false;  // the device may multisample at all
     float frames[WINDOW_FRAMES] = {};
     int count = 0;
     float windowSeconds = 0.0f;

@@ -115,10 +115,13 @@ bool Window::Open(const Settings& settings) {
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
 #endif
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    // The window's own buffer has one sample: the device multisamples in a
+    // target of its own, which the render scale can turn off (see samples()).
+    glfwWindowHint(GLFW_SAMPLES, 0);
 #ifdef __EMSCRIPTEN__
-    glfwWindowHint(GLFW_SAMPLES, DropletMultisample() ? 4 : 0);
+    renderScale = RenderScale(DropletMultisample() != 0);
 #else
-    glfwWindowHint(GLFW_SAMPLES, 4);  // smooth edges
+    renderScale = RenderScale(true);  // smooth edges
 #endif
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
@@ -160,7 +163,8 @@ void Window::FrameTook(float seconds, int targetFps) {
 #ifdef __EMSCRIPTEN__
     if (DropletFixedScale()) return;
     if (renderScale.Frame(seconds, targetFps))
-        Log::Write("Window: render scale " + std::to_string(renderScale.scale()).substr(0, 5));
+        Log::Write("Window: render scale " + std::to_string(renderScale.scale()).substr(0, 5) +
+                   (renderScale.multisample() ? ", multisampled" : ""));
 #else
     (void)seconds;
     (void)targetFps;

@@ -79,6 +79,7 @@ bool Over(const RunState& s) { return s.window.ShouldClose() || (s.run.frames >=
 void DrawFrame(RunState& s, float dt) {
     s.window.PollEvents();
     s.window.UpdateScreen();
+    s.device->SetSamples(s.window.samples());
     AppFrame::Step(*s.world, dt);
     ++s.frame;
     if (Over(s) && !s.run.screenshot.empty() && !s.screenshotWritten) s.screenshotWritten = WriteScreenshot(s);

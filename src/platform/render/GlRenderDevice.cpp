@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -74,6 +75,7 @@ GlRenderDevice::~GlRenderDevice() {
         if (b) glDeleteBuffers(1, &b);
     for (GLuint v : {dynamicVao, emptyVao})
         if (v) glDeleteVertexArrays(1, &v);
+    ReleaseSampledTarget();
 }
 
 bool GlRenderDevice::Build(Program& p, const char* vertex, const char* fragment, const char* label) {
@@ -116,6 +118,9 @@ bool GlRenderDevice::Init() {
     // textures filter plainly there.
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     bool software = renderer && std::strstr(renderer, "llvmpipe");
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    maxSamples = static_cast<int>(most);
     if (ext && std::strstr(ext, "texture_filter_anisotropic") && !software)
         glGetFloatv(MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy);
 
@@ -184,8 +189,86 @@ void GlRenderDevice::SetUiAtlas(const TextureImage& atlas) {
     atlasTexture = UploadTexture(atlas);
 }
 
+void GlRenderDevice::SetSamples(int samples) { wantedSamples = samples > 1 ? samples : 0; }
+
+void GlRenderDevice::ReleaseSampledTarget() {
+    if (sampledFbo) glDeleteFramebuffers(1, &sampledFbo);
+    for (GLuint r : {sampledColor, sampledDepth})
+        if (r) glDeleteRenderbuffers(1, &r);
+    sampledFbo = sampledColor = sampledDepth = 0;
+    sampledWidth = sampledHeight = sampledCount = 0;
+}
+
+// Binds the multisampled target for a frame of width x height, made or
+// remade when the size or the samples changed; false (the window's buffer
+// bound) when the driver cannot make one.
+bool GlRenderDevice::BindSampledTarget(int width, int height) {
+    const int samples = std::min(wantedSamples, maxSamples);
+    if (samples < 2) return false;
+    if (!sampledFbo || width != sampledWidth || height != sampledHeight || samples != sampledCount) {
+        ReleaseSampledTarget();
+        glGenFramebuffers(1, &sampledFbo);
+        glGenRenderbuffers(1, &sampledColor);
+        glGenRenderbuffers(1, &sampledDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sampledColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, sampledDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sampledFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sampledColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sampledDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            ReleaseSampledTarget();
+            return false;
+        }
+        sampledWidth = width;
+        sampledHeight = height;
+        sampledCount = samples;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sampledFbo);
+    return true;
+}
+
+// Resolves the multisampled frame into the window's buffer, which stays
+// bound (the screenshot reads it). The first resolve is checked once.
+void GlRenderDevice::ResolveSampledTarget() {
+    // Errors of the frame so far are not the resolve's (and are counted
+    // where they are checked).
+    GLenum before = GL_NO_ERROR;
+    if (!sampledChecked) before = glGetError();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sampledFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sampledWidth, sampledHeight, 0, 0, sampledWidth, sampledHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (sampledChecked) return;
+    sampledChecked = true;
+    if (before != GL_NO_ERROR) ++errors;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        Log::Write("GlRenderDevice: the driver cannot resolve a multisampled frame (GL error " + HexCode(e) +
+                   "); frames draw without multisampling");
+        sampledFailed = true;
+        ReleaseSampledTarget();
+    }
+}
+
 void GlRenderDevice::BeginFrame(int width, int height) {
     ++frameIndex;
+    intoSampled = false;
+    if (wantedSamples > 1 && !sampledFailed && ready) {
+        intoSampled = BindSampledTarget(width, height);
+        if (!intoSampled) {
+            Log::Write("GlRenderDevice: the driver cannot make a multisampled target of " + std::to_string(width) +
+                       " x " + std::to_string(height) + "; frames draw without multisampling");
+            sampledFailed = true;
+        }
+    }
+    if (!intoSampled) {
+        if (sampledFbo) ReleaseSampledTarget();  // multisampling went off
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -404,6 +487,8 @@ void GlRenderDevice::ReleaseUnusedMeshes() {
 }
 
 void GlRenderDevice::EndFrame() {
+    if (intoSampled) ResolveSampledTarget();
+    intoSampled = false;
     if (frameIndex % 120 == 0) ReleaseUnusedMeshes();
 #ifndef NDEBUG
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {

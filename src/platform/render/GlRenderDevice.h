@@ -31,6 +31,11 @@ public:
     void DrawDynamic(DynamicKind kind, const std::string& texture, const Mat4& viewProjection,
                      const std::vector<DynamicVertex>& vertices, const std::vector<uint32_t>& indices) override;
     void EndFrame() override;
+    // Samples per pixel from the next frame on (0 or 1: none). Above one,
+    // frames draw into a multisampled target of the frame's size, resolved
+    // into the window's buffer at EndFrame; a driver that cannot make or
+    // resolve it draws without (one log line).
+    void SetSamples(int samples);
 
     // Reads the frame drawn so far: width * height RGBA texels, rows top to
     // bottom (as image files store them).
@@ -57,6 +62,9 @@ private:
     void SetCameraUniforms(Program& p);
     void SetMaterial(Program& p, const Material& material);
     void ReleaseUnusedMeshes();
+    bool BindSampledTarget(int width, int height);
+    void ReleaseSampledTarget();
+    void ResolveSampledTarget();
 
     Program lit, unlit, jelly, sky, sprite;
     Program* active = nullptr;
@@ -69,6 +77,15 @@ private:
     size_t instanceCapacity = 0;
     unsigned dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
     unsigned emptyVao = 0;
+    // The multisampled target: its framebuffer, colour and depth, the size
+    // and samples it was made for.
+    unsigned sampledFbo = 0, sampledColor = 0, sampledDepth = 0;
+    int sampledWidth = 0, sampledHeight = 0, sampledCount = 0;
+    int wantedSamples = 0;
+    int maxSamples = 0;  // the driver's most
+    bool intoSampled = false;  // this frame draws into it
+    bool sampledChecked = false;
+    bool sampledFailed = false;
     uint64_t lastMaterial = 0;
     float maxAnisotropy = 0.0f;
     int frameIndex = 0;

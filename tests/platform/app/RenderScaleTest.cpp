@@ -61,6 +61,38 @@ TEST(RenderScaleTest, RoomComesBackAndTheScaleRisesAgain) {
     EXPECT_FLOAT_EQ(rs.scale(), 1.0f);
 }
 
+// Multisampling is the top rung: it goes first on a slow device (before
+// any pixels), and comes back last, once the full density has room.
+TEST(RenderScaleTest, MultisamplingGoesFirstAndComesBackLast) {
+    RenderScale rs(true);
+    ASSERT_TRUE(rs.multisample());
+    // Slow only with the extra samples: turning them off is enough.
+    const auto frame = [&rs](float smoothSeconds, float plainSeconds) {
+        return rs.multisample() ? smoothSeconds : plainSeconds;
+    };
+    for (int f = 0; f < 400; ++f) rs.Frame(frame(0.060f, PERIOD), TARGET);
+    EXPECT_FALSE(rs.multisample());
+    EXPECT_FLOAT_EQ(rs.scale(), 1.0f) << "no pixels go while the samples can";
+
+    // Slow without them too: the density comes down, the samples stay off.
+    RunWindows(rs, {0.004f, 0.080f}, 30);
+    EXPECT_LT(rs.scale(), 0.7f);
+    EXPECT_FALSE(rs.multisample());
+    // Room again: the density is back before the samples are.
+    bool fullBeforeSmooth = true;
+    for (int w = 0; w < 200; ++w) {
+        for (int f = 0; f < RenderScale::WINDOW_FRAMES; ++f) rs.Frame(0.004f, TARGET);
+        if (rs.multisample() && rs.scale() < 1.0f) fullBeforeSmooth = false;
+    }
+    EXPECT_TRUE(fullBeforeSmooth);
+    EXPECT_TRUE(rs.multisample());
+    EXPECT_FLOAT_EQ(rs.scale(), 1.0f);
+
+    RenderScale plain;  // a device that never multisampled does not start
+    RunWindows(plain, {0.002f, 0.002f}, 100);
+    EXPECT_FALSE(plain.multisample());
+}
+
 TEST(RenderScaleTest, NothingBelowTheFloorAndLongOrOddFramesAreNotJudged) {
     RenderScale rs;
     RunWindows(rs, {0.2f, 0.0f}, 40);  // hopeless: 5 frames a second at any size
