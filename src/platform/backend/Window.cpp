@@ -115,13 +115,13 @@ bool Window::Open(const Settings& settings) {
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
 #endif
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    // The window's own buffer has one sample: the device multisamples in a
-    // target of its own, which the render scale can turn off (see samples()).
-    glfwWindowHint(GLFW_SAMPLES, 0);
 #ifdef __EMSCRIPTEN__
+    // The canvas has one sample: the device multisamples in a target of its
+    // own, which the render scale can turn off (see samples()).
+    glfwWindowHint(GLFW_SAMPLES, 0);
     renderScale = RenderScale(DropletMultisample() != 0);
 #else
-    renderScale = RenderScale(true);  // smooth edges
+    glfwWindowHint(GLFW_SAMPLES, SAMPLES);  // smooth edges, in the window's own buffer
 #endif
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);

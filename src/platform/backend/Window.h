@@ -53,9 +53,10 @@ public:
     // The page draws at most at this device pixel ratio: beyond it a phone's
     // pixels are too small to tell apart and cost as much as any other.
     static constexpr double MAX_PIXEL_RATIO = 2.0;
-    // Samples per pixel the frames draw with now (0: no multisampling): 4,
-    // unless the page asks for none; on the web the render scale turns it
-    // off first when frames run long.
+    // Samples per pixel the device's frames draw with now (0: none of its
+    // own). On the web: SAMPLES unless the page asks for none, turned off
+    // first by the render scale when frames run long. Natively the window's
+    // own buffer is multisampled and the device adds none.
     static constexpr int SAMPLES = 4;
     int samples() const { return renderScale.multisample() ? SAMPLES : 0; }
     int framebufferWidth() const { return fbWidth; }
