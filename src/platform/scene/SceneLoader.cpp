@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -42,10 +43,17 @@ struct PendingFields {
     IdScope* scope;
 };
 
-bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
-    for (const char* k : keys)
+bool IsOneOf(const std::string& key, std::initializer_list<std::string_view> keys) {
+    for (std::string_view k : keys)
         if (key == k) return true;
     return false;
+}
+
+// The member of an object under key, or null: one look-up, with no string
+// made for the key.
+const Json* Member(const Json& j, std::string_view key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
 }
 
 std::string Quoted(const std::string& text) { return "'" + JsonText::Cut(text) + "'"; }
@@ -199,30 +207,30 @@ private:
 
     // Applies name, tag, layer, active and transform keys to an object.
     void ApplyObjectKeys(GameObject& o, const Json& j, LoadContext& ctx) {
-        if (j.contains("name")) {
+        if (const Json* name = Member(j, "name")) {
             LoadContext::Scope s(ctx, "name");
-            Codec<std::string>::Read(o.name, j["name"], ctx);
+            Codec<std::string>::Read(o.name, *name, ctx);
         }
-        if (j.contains("tag")) {
+        if (const Json* tag = Member(j, "tag")) {
             LoadContext::Scope s(ctx, "tag");
-            Codec<std::string>::Read(o.tag, j["tag"], ctx);
+            Codec<std::string>::Read(o.tag, *tag, ctx);
         }
-        if (j.contains("layer")) {
+        if (const Json* layerValue = Member(j, "layer")) {
             LoadContext::Scope s(ctx, "layer");
             int layer = o.layer();
-            Codec<int>::Read(layer, j["layer"], ctx);
+            Codec<int>::Read(layer, *layerValue, ctx);
             if (layer < 0 || layer > 31)
                 ctx.Error("layer " + std::to_string(layer) + " is outside 0..31");
             else
                 o.SetLayer(layer);
         }
-        if (j.contains("active")) {
+        if (const Json* activeValue = Member(j, "active")) {
             LoadContext::Scope s(ctx, "active");
             bool active = o.activeSelf();
-            Codec<bool>::Read(active, j["active"], ctx);
+            Codec<bool>::Read(active, *activeValue, ctx);
             o.SetActive(active);
         }
-        if (j.contains("transform")) ApplyTransform(o.transform(), j["transform"], ctx);
+        if (const Json* transform = Member(j, "transform")) ApplyTransform(o.transform(), *transform, ctx);
     }
 
     void ApplyTransform(Transform& t, const Json& j, LoadContext& ctx) {
@@ -261,7 +269,7 @@ private:
             ctx.Error("expected an object, got " + std::string(j.type_name()));
             return nullptr;
         }
-        if (j.contains("prefab")) return BuildInstance(j, parent, ctx, scope, depth);
+        if (Member(j, "prefab")) return BuildInstance(j, parent, ctx, scope, depth);
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!IsOneOf(it.key(), {"id", "name", "tag", "layer", "active", "transform", "components", "children"})) {
                 LoadContext::Scope s(ctx, it.key());
@@ -271,11 +279,11 @@ private:
         if (!Room(ctx)) return nullptr;
         GameObject* o = world.CreateInScene(scene, "GameObject", parent);
         ApplyObjectKeys(*o, j, ctx);
-        if (j.contains("id")) Register(scope, j["id"], o, ctx);
-        if (j.contains("components")) BuildComponents(*o, j["components"], ctx, scope);
-        if (j.contains("children")) {
+        if (const Json* id = Member(j, "id")) Register(scope, *id, o, ctx);
+        if (const Json* comps = Member(j, "components")) BuildComponents(*o, *comps, ctx, scope);
+        if (const Json* children = Member(j, "children")) {
             LoadContext::Scope s(ctx, "children");
-            const Json& kids = j["children"];
+            const Json& kids = *children;
             if (!kids.is_array()) ctx.Error("expected an array of objects");
             for (size_t i = 0; kids.is_array() && i < kids.size() && !full; ++i) {
                 LoadContext::Scope c(ctx, std::to_string(i));
@@ -295,11 +303,12 @@ private:
     }
 
     void BuildComponent(GameObject& o, const Json& j, LoadContext& ctx, IdScope& scope) {
-        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        const Json* typeValue = j.is_object() ? Member(j, "type") : nullptr;
+        if (!typeValue || !typeValue->is_string()) {
             ctx.Error("a component is an object with a \"type\" name");
             return;
         }
-        const std::string typeName = j["type"].get<std::string>();
+        const std::string& typeName = typeValue->get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent || !type->create) {
             LoadContext::Scope s(ctx, "type");
@@ -308,14 +317,14 @@ private:
         }
         if (!Room(ctx)) return;
         Component* added = o.AddComponent(type->create());
-        if (j.contains("enabled")) {
+        if (const Json* enabledValue = Member(j, "enabled")) {
             // Waking is suspended while building, so this calls nothing yet.
             LoadContext::Scope s(ctx, "enabled");
             bool enabled = true;
-            Codec<bool>::Read(enabled, j["enabled"], ctx);
+            Codec<bool>::Read(enabled, *enabledValue, ctx);
             added->SetEnabled(enabled);
         }
-        if (j.contains("id")) Register(scope, j["id"], added, ctx);
+        if (const Json* id = Member(j, "id")) Register(scope, *id, added, ctx);
         pending.push_back({added, &j, ctx.file, ctx.path, &scope});
     }
 
@@ -349,15 +358,15 @@ private:
         expanding.pop_back();
         if (!root) return nullptr;
         ApplyObjectKeys(*root, j, ctx);
-        if (j.contains("id")) {
-            Register(scope, j["id"], root, ctx);
-            if (j["id"].is_string() && !j["id"].get<std::string>().empty())
-                ExportIds(scope, j["id"].get<std::string>(), local, ctx);
+        if (const Json* id = Member(j, "id")) {
+            Register(scope, *id, root, ctx);
+            if (id->is_string() && !id->get_ref<const std::string&>().empty())
+                ExportIds(scope, id->get_ref<const std::string&>(), local, ctx);
         }
-        if (j.contains("overrides")) ApplyOverrides(*root, j["overrides"], ctx, local, scope);
+        if (const Json* overrides = Member(j, "overrides")) ApplyOverrides(*root, *overrides, ctx, local, scope);
         // Components added to the instance's root, after the prefab's own;
         // their references are the file's that holds the instance.
-        if (j.contains("components")) BuildComponents(*root, j["components"], ctx, scope);
+        if (const Json* comps = Member(j, "components")) BuildComponents(*root, *comps, ctx, scope);
         return root;
     }
 
@@ -500,10 +509,18 @@ private:
     }
 
     void FillFields() {
+        // One context while the file and the scope stay the same (as they do
+        // for runs of components), its path set for each component.
+        LoadContext ctx;
+        const IdScope* ctxScope = nullptr;
         // Templates built while filling add to the list; walk by index.
         for (size_t i = 0; i < pending.size(); ++i) {
             PendingFields p = pending[i];
-            LoadContext ctx = Context(p.file, p.path, p.scope);
+            if (i == 0 || p.scope != ctxScope || p.file != ctx.file) {
+                ctx = Context(p.file, p.path, p.scope);
+                ctxScope = p.scope;
+            }
+            ctx.path = p.path;
             const TypeInfo* type = p.component->type();
             for (auto it = p.data->begin(); it != p.data->end(); ++it) {
                 const std::string& key = it.key();
