@@ -245,6 +245,46 @@ private:
 
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+    // A number of the grammar above whose digits fit a double exactly
+    // (below 2^53) and whose power of ten is exact too (10^0 to 10^22):
+    // one multiplication or division of two exact doubles, rounded once,
+    // which is strtod's correctly rounded value. False for the others.
+    static bool ExactDecimal(const char* p, const char* last, double& out) {
+        static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr uint64_t EXACT = uint64_t(1) << 53;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        uint64_t digits = 0;
+        int exponent = 0;
+        bool fraction = false;
+        for (; p < last && *p != 'e' && *p != 'E'; ++p) {
+            if (*p == '.') {
+                fraction = true;
+                continue;
+            }
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+            if (digits >= EXACT) return false;
+            if (fraction) --exponent;
+        }
+        if (p < last) {  // the exponent: [eE][+-]?digits
+            ++p;
+            const bool down = *p == '-';
+            if (*p == '+' || *p == '-') ++p;
+            int e = 0;
+            for (; p < last; ++p) {
+                e = e * 10 + (*p - '0');
+                if (e > 400) return false;
+            }
+            exponent += down ? -e : e;
+        }
+        if (exponent < -22 || exponent > 22) return false;
+        const double v = static_cast<double>(digits);
+        out = exponent < 0 ? v / POWERS[-exponent] : v * POWERS[exponent];
+        if (negative) out = -out;
+        return true;
+    }
+
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? as the full parser types
     // it: unsigned when whole and not negative, signed when whole and
     // negative, else a double read by strtod.
@@ -281,6 +321,11 @@ private:
                 std::from_chars(start, wholeEnd, v);
                 out = v;
             }
+            return true;
+        }
+        double fast = 0.0;
+        if (ExactDecimal(start, at, fast)) {
+            out = fast;
             return true;
         }
         // strtod wants a terminated string in the C locale's notation.

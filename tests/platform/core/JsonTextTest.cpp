@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -125,6 +127,34 @@ TEST(JsonText, ReadsEveryDocumentAsTheLibraryDoes) {
         if (!ok) {
             EXPECT_TRUE(out.is_discarded());
             EXPECT_EQ(error, JsonText::DescribeParseError(view));
+        }
+    }
+}
+
+// Decimals are read to the same double as the library's strtod gives, bit
+// for bit, across digit counts and powers of ten inside and past the range
+// that is worked out without strtod.
+TEST(JsonText, DecimalsReadToTheLibrarysDouble) {
+    uint64_t digits = 1;
+    for (int length = 1; length <= 19; ++length, digits = digits * 10 + static_cast<uint64_t>(length % 10)) {
+        for (int exponent = -30; exponent <= 30; exponent += 1) {
+            for (const char* sign : {"", "-"}) {
+                const std::string whole = std::to_string(digits);
+                const std::string texts[] = {
+                    std::string(sign) + whole + "e" + std::to_string(exponent),
+                    std::string(sign) + whole.substr(0, 1) + "." + whole.substr(1) + "1E" + std::to_string(exponent),
+                    std::string(sign) + "0." + whole,
+                };
+                for (const std::string& number : texts) {
+                    Json out;
+                    std::string error;
+                    ASSERT_TRUE(JsonText::Parse(number, out, error)) << number << ": " << error;
+                    const Json expected = Json::parse(number, nullptr, false);
+                    ASSERT_TRUE(out.is_number_float()) << number;
+                    const double a = out.get<double>(), b = expected.get<double>();
+                    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << number << ": " << a << " against " << b;
+                }
+            }
         }
     }
 }
