@@ -56,6 +56,36 @@ const Json* Member(const Json& j, std::string_view key) {
     return it == j.end() ? nullptr : &*it;
 }
 
+// The keys of an object, an instance or an override, found in one pass
+// over its members; null where absent.
+struct ObjectKeys {
+    const Json* prefab = nullptr;
+    const Json* id = nullptr;
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* transform = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* overrides = nullptr;
+
+    explicit ObjectKeys(const Json& j) {
+        const std::pair<std::string_view, const Json**> slots[] = {
+            {"prefab", &prefab}, {"id", &id},         {"name", &name},         {"tag", &tag},
+            {"layer", &layer},   {"active", &active}, {"transform", &transform}, {"components", &components},
+            {"children", &children}, {"overrides", &overrides},
+        };
+        if (!j.is_object()) return;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            for (const auto& [key, slot] : slots)
+                if (it.key() == key) {
+                    *slot = &it.value();
+                    break;
+                }
+    }
+};
+
 std::string Quoted(const std::string& text) { return "'" + JsonText::Cut(text) + "'"; }
 
 // Finds an object under a prefab instance by path as Transform::Find does
@@ -206,16 +236,16 @@ private:
     }
 
     // Applies name, tag, layer, active and transform keys to an object.
-    void ApplyObjectKeys(GameObject& o, const Json& j, LoadContext& ctx) {
-        if (const Json* name = Member(j, "name")) {
+    void ApplyObjectKeys(GameObject& o, const ObjectKeys& keys, LoadContext& ctx) {
+        if (const Json* name = keys.name) {
             LoadContext::Scope s(ctx, "name");
             Codec<std::string>::Read(o.name, *name, ctx);
         }
-        if (const Json* tag = Member(j, "tag")) {
+        if (const Json* tag = keys.tag) {
             LoadContext::Scope s(ctx, "tag");
             Codec<std::string>::Read(o.tag, *tag, ctx);
         }
-        if (const Json* layerValue = Member(j, "layer")) {
+        if (const Json* layerValue = keys.layer) {
             LoadContext::Scope s(ctx, "layer");
             int layer = o.layer();
             Codec<int>::Read(layer, *layerValue, ctx);
@@ -224,13 +254,13 @@ private:
             else
                 o.SetLayer(layer);
         }
-        if (const Json* activeValue = Member(j, "active")) {
+        if (const Json* activeValue = keys.active) {
             LoadContext::Scope s(ctx, "active");
             bool active = o.activeSelf();
             Codec<bool>::Read(active, *activeValue, ctx);
             o.SetActive(active);
         }
-        if (const Json* transform = Member(j, "transform")) ApplyTransform(o.transform(), *transform, ctx);
+        if (const Json* transform = keys.transform) ApplyTransform(o.transform(), *transform, ctx);
     }
 
     void ApplyTransform(Transform& t, const Json& j, LoadContext& ctx) {
@@ -269,7 +299,8 @@ private:
             ctx.Error("expected an object, got " + std::string(j.type_name()));
             return nullptr;
         }
-        if (Member(j, "prefab")) return BuildInstance(j, parent, ctx, scope, depth);
+        const ObjectKeys keys(j);
+        if (keys.prefab) return BuildInstance(j, keys, parent, ctx, scope, depth);
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!IsOneOf(it.key(), {"id", "name", "tag", "layer", "active", "transform", "components", "children"})) {
                 LoadContext::Scope s(ctx, it.key());
@@ -278,10 +309,10 @@ private:
             }
         if (!Room(ctx)) return nullptr;
         GameObject* o = world.CreateInScene(scene, "GameObject", parent);
-        ApplyObjectKeys(*o, j, ctx);
-        if (const Json* id = Member(j, "id")) Register(scope, *id, o, ctx);
-        if (const Json* comps = Member(j, "components")) BuildComponents(*o, *comps, ctx, scope);
-        if (const Json* children = Member(j, "children")) {
+        ApplyObjectKeys(*o, keys, ctx);
+        if (const Json* id = keys.id) Register(scope, *id, o, ctx);
+        if (const Json* comps = keys.components) BuildComponents(*o, *comps, ctx, scope);
+        if (const Json* children = keys.children) {
             LoadContext::Scope s(ctx, "children");
             const Json& kids = *children;
             if (!kids.is_array()) ctx.Error("expected an array of objects");
@@ -328,7 +359,8 @@ private:
         pending.push_back({added, &j, ctx.file, ctx.path, &scope});
     }
 
-    GameObject* BuildInstance(const Json& j, Transform* parent, LoadContext& ctx, IdScope& scope, int depth) {
+    GameObject* BuildInstance(const Json& j, const ObjectKeys& keys, Transform* parent, LoadContext& ctx,
+                              IdScope& scope, int depth) {
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!IsOneOf(it.key(),
                          {"prefab", "id", "name", "tag", "layer", "active", "transform", "overrides", "components"})) {
@@ -339,11 +371,11 @@ private:
         std::string prefabPath;
         {
             LoadContext::Scope ps(ctx, "prefab");
-            if (!j["prefab"].is_string()) {
+            if (!keys.prefab->is_string()) {
                 ctx.Error("expected the prefab's asset path");
                 return nullptr;
             }
-            prefabPath = j["prefab"].get<std::string>();
+            prefabPath = keys.prefab->get<std::string>();
             if (!Enter(prefabPath, depth, ctx)) return nullptr;
             prefab = ReadPrefab(prefabPath, ctx);
             if (!prefab) {
@@ -357,16 +389,16 @@ private:
         GameObject* root = BuildObject(*prefab, parent, inside, local, depth + 1);
         expanding.pop_back();
         if (!root) return nullptr;
-        ApplyObjectKeys(*root, j, ctx);
-        if (const Json* id = Member(j, "id")) {
+        ApplyObjectKeys(*root, keys, ctx);
+        if (const Json* id = keys.id) {
             Register(scope, *id, root, ctx);
             if (id->is_string() && !id->get_ref<const std::string&>().empty())
                 ExportIds(scope, id->get_ref<const std::string&>(), local, ctx);
         }
-        if (const Json* overrides = Member(j, "overrides")) ApplyOverrides(*root, *overrides, ctx, local, scope);
+        if (const Json* overrides = keys.overrides) ApplyOverrides(*root, *overrides, ctx, local, scope);
         // Components added to the instance's root, after the prefab's own;
         // their references are the file's that holds the instance.
-        if (const Json* comps = Member(j, "components")) BuildComponents(*root, *comps, ctx, scope);
+        if (const Json* comps = keys.components) BuildComponents(*root, *comps, ctx, scope);
         return root;
     }
 
@@ -432,7 +464,7 @@ private:
                     ctx.Error("unknown key " + Quoted(it.key()) + " in an override");
                 }
             const std::string before = target->name;
-            ApplyObjectKeys(*target, o, ctx);
+            ApplyObjectKeys(*target, ObjectKeys(o), ctx);
             if (target->name != before) children.Renamed(target->transform(), before);
             if (!o.contains("components")) continue;
             LoadContext::Scope cs(ctx, "components");
