@@ -45,6 +45,26 @@ std::string MakeTemporaryFolder() {
     }
     return pattern;
 }
+
+// The store of a headless run: files in a temporary folder (removed at exit
+// by RemoveTemporaryFolder) made at the first save, so that a run that saves
+// nothing makes nothing. A new folder holds nothing to load.
+class TemporaryPrefsStore : public PrefsStore {
+public:
+    PrefsValues Load() override { return {}; }
+    bool Save(const PrefsValues& values) override {
+        if (!files) {
+            const std::string folder = MakeTemporaryFolder();
+            if (folder.empty()) return false;
+            TemporaryFolder() = folder;
+            files = std::make_unique<FilePrefsStore>(folder);
+        }
+        return files->Save(values);
+    }
+
+private:
+    std::unique_ptr<FilePrefsStore> files;
+};
 #endif
 
 }  // namespace
@@ -66,16 +86,19 @@ void AppServices::OpenPreferences(const Options& opts) {
         if (opts.webPage && WebPrefsStore::Available()) PlayerPrefs::Use(std::make_unique<WebPrefsStore>());
         return;
     }
+    PlayerPrefs::Use(std::make_unique<FilePrefsStore>(folder));
 #else
     if (folder.empty() && !Windowed(opts)) {
-        folder = MakeTemporaryFolder();
-        if (folder.empty()) return;
-        TemporaryFolder() = folder;
+        // The folder's name exists before the removal is registered, so it
+        // is destroyed after the removal has run.
+        TemporaryFolder().clear();
         std::atexit(RemoveTemporaryFolder);
+        PlayerPrefs::Use(std::make_unique<TemporaryPrefsStore>());
+    } else {
+        PlayerPrefs::Use(folder.empty() ? std::make_unique<FilePrefsStore>() : std::make_unique<FilePrefsStore>(folder));
     }
 #endif
-    PlayerPrefs::Use(folder.empty() ? std::make_unique<FilePrefsStore>() : std::make_unique<FilePrefsStore>(folder));
-    // Registered after the folder's removal, so it runs before it.
+    // Registered after a temporary folder's removal, so it runs before it.
     std::atexit([] { PlayerPrefs::Save(); });
 }
 

@@ -19,9 +19,10 @@ public:
 
     // Opens the preferences for the run: natively the file store in
     // opts.data, else (headless runs, which must never touch the player's
-    // progress) a fresh temporary folder that goes at exit, else the user's
-    // data folder; on the web page the browser's local storage (memory only
-    // where there is none, as under node, unless --data names a folder).
+    // progress) a fresh temporary folder, made at the first save, that goes
+    // at exit, else the user's data folder; on the web page the browser's
+    // local storage (memory only where there is none, as under node, unless
+    // --data names a folder).
     // Whatever is still unsaved at exit is saved then.
     static void OpenPreferences(const Options& opts);
 

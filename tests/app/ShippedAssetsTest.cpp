@@ -18,6 +18,7 @@
 #include "platform/ads/AdSettings.h"
 #include "platform/app/Application.h"
 #include "platform/app/EngineSystems.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Screen.h"
 #include "platform/render/NullRenderDevice.h"
 #include "platform/render/Renderer.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/UiSystem.h"
 #include "run/GameManager.h"
 #include "support/HeadlessWorld.h"
+#include "support/engine/SameJson.h"
 #include "track/WaterBallCollision.h"
 #include "track/WaterBallSpawner.h"
 
@@ -212,6 +214,28 @@ TEST_F(ShippedLevelDrawsTest, TheRowsThatAlwaysShowHoldTheTarget) {
     }
     EXPECT_GE(always, gm->ballsCollectedToWin);
     EXPECT_GT(drawn, 0) << "no row of level 1 draws from the seed";
+}
+
+// ---------------------------------------------------------------- every JSON file
+
+// The game's own reader builds each shipped document as the JSON library
+// does, value for value and type for type.
+TEST(ShippedJsonTest, EveryFileReadsAsTheLibraryReadsIt) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DROPLET_TEST_ASSETS)) {
+        if (entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        const nlohmann::json expected = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_FALSE(expected.is_discarded());
+        nlohmann::json read;
+        std::string error;
+        ASSERT_TRUE(JsonText::Parse(text, read, error)) << error;
+        EXPECT_TRUE(SameJson(read, expected));
+        ++files;
+    }
+    EXPECT_GT(files, 0) << "no JSON files in " << DROPLET_TEST_ASSETS;
 }
 
 // ---------------------------------------------------------------- settings

@@ -4,10 +4,19 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#ifndef DROPLET_WEB
+#include <atomic>
+#include <thread>
+#endif
+
+#include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
 
 namespace droplet {
@@ -30,9 +39,15 @@ public:
     OpenAlAudioBackend(ALCdevice* openDevice, ALCcontext* currentContext) : device(openDevice), context(currentContext) {
         floatFormats = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        StartUploads();
     }
 
     ~OpenAlAudioBackend() override {
+#ifndef DROPLET_WEB
+        stopping.store(true, std::memory_order_relaxed);
+        if (uploader.joinable()) uploader.join();
+#endif
+        for (auto& [id, b] : uploaded) alDeleteBuffers(1, &b.name);
         for (Voice& v : voices) {
             alSourceStop(v.source);
             alSourcei(v.source, AL_BUFFER, 0);
@@ -51,7 +66,7 @@ public:
         ALuint buffer = 0;
         if (clip->ready()) {
             buffer = BufferFor(clip);
-            if (!buffer) return {};
+            if (buffer == FAILED) return {};
         }
         size_t slot = 0;
         while (slot < voices.size() && Playing(voices[slot])) ++slot;
@@ -70,7 +85,7 @@ public:
         v.clip = std::move(clip);
         v.generation = nextGeneration++;
         v.started = true;
-        v.waiting = buffer == 0;
+        v.waiting = buffer == 0;  // not made, or not in the output yet
         v.applied = params;
         if (!v.waiting) Start(v, buffer);
         return {static_cast<uint32_t>(slot), v.generation};
@@ -80,8 +95,10 @@ public:
     void Advance(float) override {
         for (Voice& v : voices) {
             if (!v.waiting || !v.clip->ready()) continue;
+            const ALuint buffer = BufferFor(v.clip);
+            if (buffer == 0) continue;
             v.waiting = false;
-            if (ALuint buffer = BufferFor(v.clip)) {
+            if (buffer != FAILED) {
                 Start(v, buffer);
             } else {
                 v.started = false;
@@ -174,37 +191,95 @@ private:
         alSourcef(v.source, AL_MAX_DISTANCE, p.maxDistance);
     }
 
+    // BufferFor's answer for a clip the output refused (no OpenAL name is
+    // this large).
+    static constexpr ALuint FAILED = ~ALuint(0);
+
+    // Puts every clip of the library into the output ahead of its first
+    // play, as each is made, on a thread of the output's own: a music loop
+    // takes longer to copy than a frame has. Natively only (the web runs no
+    // threads: there a clip goes in at its first play).
+    void StartUploads() {
+#ifndef DROPLET_WEB
+        std::vector<std::shared_ptr<const AudioClip>> clips;
+        for (const std::string& name : AudioClips::Names())
+            if (auto clip = AudioClips::Find(name); clip && clip->frames() > 0 && queued.insert(clip->id()).second)
+                clips.push_back(std::move(clip));
+        if (clips.empty()) return;
+        uploader = std::thread([this, todo = std::move(clips)]() mutable {
+            while (!todo.empty() && !stopping.load(std::memory_order_relaxed)) {
+                // The clips not made yet wait for the next pass.
+                auto made = std::stable_partition(todo.begin(), todo.end(), [](const auto& c) { return !c->ready(); });
+                for (auto it = made; it != todo.end() && !stopping.load(std::memory_order_relaxed); ++it) {
+                    const ALuint name = Upload(**it, false);
+                    std::lock_guard<std::mutex> lock(uploadMutex);
+                    if (name) uploaded[(*it)->id()] = {*it, name};
+                    queued.erase((*it)->id());
+                }
+                todo.erase(made, todo.end());
+                if (!todo.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+#endif
+    }
+
+    // The clip's buffer in the output: made by the uploads, or here when
+    // they have not got it (FAILED when the output refuses it), or 0 while
+    // the uploads are still to put it in.
     ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
         auto it = buffers.find(clip->id());
         if (it != buffers.end()) return it->second.name;
-        bool stereo = clip->channels() == 2;
+        {
+            std::lock_guard<std::mutex> lock(uploadMutex);
+            if (auto up = uploaded.find(clip->id()); up != uploaded.end()) {
+                const ALuint name = up->second.name;
+                buffers[clip->id()] = std::move(up->second);
+                uploaded.erase(up);
+                return name;
+            }
+            if (queued.count(clip->id())) return 0;
+        }
+        const ALuint name = Upload(*clip, true);
+        if (!name) return FAILED;
+        buffers[clip->id()] = {clip, name};
+        return name;
+    }
+
+    // Copies a made clip into a new OpenAL buffer; 0 when refused (logged on
+    // the frame thread; a refusal of the uploads is tried again, and logged,
+    // at the first play). Off the frame thread the check asks the buffer, so
+    // that the frame thread's alGetError sees only its own errors.
+    ALuint Upload(const AudioClip& clip, bool frameThread) {
+        bool stereo = clip.channels() == 2;
         ALenum format = stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        const void* data = clip->int16Data().data();
-        size_t bytes = clip->int16Data().size() * sizeof(int16_t);
+        const void* data = clip.int16Data().data();
+        size_t bytes = clip.int16Data().size() * sizeof(int16_t);
         std::vector<int16_t> converted;
-        if (clip->format() == SampleFormat::Float32) {
+        if (clip.format() == SampleFormat::Float32) {
             if (floatFormats) {
                 format = stereo ? FORMAT_STEREO_FLOAT32 : FORMAT_MONO_FLOAT32;
-                data = clip->floatData().data();
-                bytes = clip->floatData().size() * sizeof(float);
+                data = clip.floatData().data();
+                bytes = clip.floatData().size() * sizeof(float);
             } else {
-                converted.reserve(clip->floatData().size());
-                for (float s : clip->floatData())
+                converted.reserve(clip.floatData().size());
+                for (float s : clip.floatData())
                     converted.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)));
                 data = converted.data();
                 bytes = converted.size() * sizeof(int16_t);
             }
         }
-        alGetError();
+        if (frameThread) alGetError();
         ALuint name = 0;
         alGenBuffers(1, &name);
-        alBufferData(name, format, data, static_cast<ALsizei>(bytes), clip->sampleRate());
-        if (alGetError() != AL_NO_ERROR) {
-            Log::Write("audio: OpenAL refused a clip of " + std::to_string(clip->frames()) + " frames");
-            alDeleteBuffers(1, &name);
+        if (name != 0) alBufferData(name, format, data, static_cast<ALsizei>(bytes), clip.sampleRate());
+        ALint size = 0;
+        if (name != 0) alGetBufferi(name, AL_SIZE, &size);
+        const bool refused = frameThread ? alGetError() != AL_NO_ERROR || size <= 0 : size <= 0;
+        if (name == 0 || refused) {
+            if (frameThread) Log::Write("audio: OpenAL refused a clip of " + std::to_string(clip.frames()) + " frames");
+            if (name != 0) alDeleteBuffers(1, &name);
             return 0;
         }
-        buffers[clip->id()] = {clip, name};
         return name;
     }
 
@@ -213,8 +288,18 @@ private:
     bool floatFormats = false;
     float listenerGain = 1.0f;
     std::vector<Voice> voices;
-    std::unordered_map<uint64_t, Buffer> buffers;
+    std::unordered_map<uint64_t, Buffer> buffers;  // the frame thread's
     uint32_t nextGeneration = 1;
+    // Shared with the uploads, under uploadMutex: what they have put in the
+    // output and the frame thread has not taken yet, and what they have yet
+    // to put in.
+    std::mutex uploadMutex;
+    std::unordered_map<uint64_t, Buffer> uploaded;
+    std::unordered_set<uint64_t> queued;
+#ifndef DROPLET_WEB
+    std::thread uploader;
+    std::atomic<bool> stopping{false};
+#endif
 };
 
 }  // namespace

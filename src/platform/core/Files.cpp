@@ -154,12 +154,14 @@ std::string Files::UserFolder(const char* variable, const char* fallbackUnderHom
 }
 
 int Files::MakeFolders(const std::string& folder) {
+    struct stat info {};
+    // Most often the folder is there already: one look instead of a mkdir a level.
+    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return 0;
     for (size_t i = 1; i <= folder.size(); ++i) {
         if (i < folder.size() && folder[i] != '/') continue;
         std::string part = folder.substr(0, i);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     }
-    struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return errno;
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -42,11 +43,48 @@ struct PendingFields {
     IdScope* scope;
 };
 
-bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
-    for (const char* k : keys)
+bool IsOneOf(const std::string& key, std::initializer_list<std::string_view> keys) {
+    for (std::string_view k : keys)
         if (key == k) return true;
     return false;
 }
+
+// The member of an object under key, or null: one look-up, with no string
+// made for the key.
+const Json* Member(const Json& j, std::string_view key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+// The keys of an object, an instance or an override, found in one pass
+// over its members; null where absent.
+struct ObjectKeys {
+    const Json* prefab = nullptr;
+    const Json* id = nullptr;
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* transform = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* overrides = nullptr;
+
+    explicit ObjectKeys(const Json& j) {
+        const std::pair<std::string_view, const Json**> slots[] = {
+            {"prefab", &prefab}, {"id", &id},         {"name", &name},         {"tag", &tag},
+            {"layer", &layer},   {"active", &active}, {"transform", &transform}, {"components", &components},
+            {"children", &children}, {"overrides", &overrides},
+        };
+        if (!j.is_object()) return;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            for (const auto& [key, slot] : slots)
+                if (it.key() == key) {
+                    *slot = &it.value();
+                    break;
+                }
+    }
+};
 
 std::string Quoted(const std::string& text) { return "'" + JsonText::Cut(text) + "'"; }
 
@@ -198,31 +236,31 @@ private:
     }
 
     // Applies name, tag, layer, active and transform keys to an object.
-    void ApplyObjectKeys(GameObject& o, const Json& j, LoadContext& ctx) {
-        if (j.contains("name")) {
+    void ApplyObjectKeys(GameObject& o, const ObjectKeys& keys, LoadContext& ctx) {
+        if (const Json* name = keys.name) {
             LoadContext::Scope s(ctx, "name");
-            Codec<std::string>::Read(o.name, j["name"], ctx);
+            Codec<std::string>::Read(o.name, *name, ctx);
         }
-        if (j.contains("tag")) {
+        if (const Json* tag = keys.tag) {
             LoadContext::Scope s(ctx, "tag");
-            Codec<std::string>::Read(o.tag, j["tag"], ctx);
+            Codec<std::string>::Read(o.tag, *tag, ctx);
         }
-        if (j.contains("layer")) {
+        if (const Json* layerValue = keys.layer) {
             LoadContext::Scope s(ctx, "layer");
             int layer = o.layer();
-            Codec<int>::Read(layer, j["layer"], ctx);
+            Codec<int>::Read(layer, *layerValue, ctx);
             if (layer < 0 || layer > 31)
                 ctx.Error("layer " + std::to_string(layer) + " is outside 0..31");
             else
                 o.SetLayer(layer);
         }
-        if (j.contains("active")) {
+        if (const Json* activeValue = keys.active) {
             LoadContext::Scope s(ctx, "active");
             bool active = o.activeSelf();
-            Codec<bool>::Read(active, j["active"], ctx);
+            Codec<bool>::Read(active, *activeValue, ctx);
             o.SetActive(active);
         }
-        if (j.contains("transform")) ApplyTransform(o.transform(), j["transform"], ctx);
+        if (const Json* transform = keys.transform) ApplyTransform(o.transform(), *transform, ctx);
     }
 
     void ApplyTransform(Transform& t, const Json& j, LoadContext& ctx) {
@@ -261,7 +299,8 @@ private:
             ctx.Error("expected an object, got " + std::string(j.type_name()));
             return nullptr;
         }
-        if (j.contains("prefab")) return BuildInstance(j, parent, ctx, scope, depth);
+        const ObjectKeys keys(j);
+        if (keys.prefab) return BuildInstance(j, keys, parent, ctx, scope, depth);
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!IsOneOf(it.key(), {"id", "name", "tag", "layer", "active", "transform", "components", "children"})) {
                 LoadContext::Scope s(ctx, it.key());
@@ -270,12 +309,12 @@ private:
             }
         if (!Room(ctx)) return nullptr;
         GameObject* o = world.CreateInScene(scene, "GameObject", parent);
-        ApplyObjectKeys(*o, j, ctx);
-        if (j.contains("id")) Register(scope, j["id"], o, ctx);
-        if (j.contains("components")) BuildComponents(*o, j["components"], ctx, scope);
-        if (j.contains("children")) {
+        ApplyObjectKeys(*o, keys, ctx);
+        if (const Json* id = keys.id) Register(scope, *id, o, ctx);
+        if (const Json* comps = keys.components) BuildComponents(*o, *comps, ctx, scope);
+        if (const Json* children = keys.children) {
             LoadContext::Scope s(ctx, "children");
-            const Json& kids = j["children"];
+            const Json& kids = *children;
             if (!kids.is_array()) ctx.Error("expected an array of objects");
             for (size_t i = 0; kids.is_array() && i < kids.size() && !full; ++i) {
                 LoadContext::Scope c(ctx, std::to_string(i));
@@ -295,11 +334,12 @@ private:
     }
 
     void BuildComponent(GameObject& o, const Json& j, LoadContext& ctx, IdScope& scope) {
-        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        const Json* typeValue = j.is_object() ? Member(j, "type") : nullptr;
+        if (!typeValue || !typeValue->is_string()) {
             ctx.Error("a component is an object with a \"type\" name");
             return;
         }
-        const std::string typeName = j["type"].get<std::string>();
+        const std::string& typeName = typeValue->get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent || !type->create) {
             LoadContext::Scope s(ctx, "type");
@@ -308,18 +348,19 @@ private:
         }
         if (!Room(ctx)) return;
         Component* added = o.AddComponent(type->create());
-        if (j.contains("enabled")) {
+        if (const Json* enabledValue = Member(j, "enabled")) {
             // Waking is suspended while building, so this calls nothing yet.
             LoadContext::Scope s(ctx, "enabled");
             bool enabled = true;
-            Codec<bool>::Read(enabled, j["enabled"], ctx);
+            Codec<bool>::Read(enabled, *enabledValue, ctx);
             added->SetEnabled(enabled);
         }
-        if (j.contains("id")) Register(scope, j["id"], added, ctx);
+        if (const Json* id = Member(j, "id")) Register(scope, *id, added, ctx);
         pending.push_back({added, &j, ctx.file, ctx.path, &scope});
     }
 
-    GameObject* BuildInstance(const Json& j, Transform* parent, LoadContext& ctx, IdScope& scope, int depth) {
+    GameObject* BuildInstance(const Json& j, const ObjectKeys& keys, Transform* parent, LoadContext& ctx,
+                              IdScope& scope, int depth) {
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!IsOneOf(it.key(),
                          {"prefab", "id", "name", "tag", "layer", "active", "transform", "overrides", "components"})) {
@@ -330,11 +371,11 @@ private:
         std::string prefabPath;
         {
             LoadContext::Scope ps(ctx, "prefab");
-            if (!j["prefab"].is_string()) {
+            if (!keys.prefab->is_string()) {
                 ctx.Error("expected the prefab's asset path");
                 return nullptr;
             }
-            prefabPath = j["prefab"].get<std::string>();
+            prefabPath = keys.prefab->get<std::string>();
             if (!Enter(prefabPath, depth, ctx)) return nullptr;
             prefab = ReadPrefab(prefabPath, ctx);
             if (!prefab) {
@@ -348,16 +389,16 @@ private:
         GameObject* root = BuildObject(*prefab, parent, inside, local, depth + 1);
         expanding.pop_back();
         if (!root) return nullptr;
-        ApplyObjectKeys(*root, j, ctx);
-        if (j.contains("id")) {
-            Register(scope, j["id"], root, ctx);
-            if (j["id"].is_string() && !j["id"].get<std::string>().empty())
-                ExportIds(scope, j["id"].get<std::string>(), local, ctx);
+        ApplyObjectKeys(*root, keys, ctx);
+        if (const Json* id = keys.id) {
+            Register(scope, *id, root, ctx);
+            if (id->is_string() && !id->get_ref<const std::string&>().empty())
+                ExportIds(scope, id->get_ref<const std::string&>(), local, ctx);
         }
-        if (j.contains("overrides")) ApplyOverrides(*root, j["overrides"], ctx, local, scope);
+        if (const Json* overrides = keys.overrides) ApplyOverrides(*root, *overrides, ctx, local, scope);
         // Components added to the instance's root, after the prefab's own;
         // their references are the file's that holds the instance.
-        if (j.contains("components")) BuildComponents(*root, j["components"], ctx, scope);
+        if (const Json* comps = keys.components) BuildComponents(*root, *comps, ctx, scope);
         return root;
     }
 
@@ -423,7 +464,7 @@ private:
                     ctx.Error("unknown key " + Quoted(it.key()) + " in an override");
                 }
             const std::string before = target->name;
-            ApplyObjectKeys(*target, o, ctx);
+            ApplyObjectKeys(*target, ObjectKeys(o), ctx);
             if (target->name != before) children.Renamed(target->transform(), before);
             if (!o.contains("components")) continue;
             LoadContext::Scope cs(ctx, "components");
@@ -500,10 +541,18 @@ private:
     }
 
     void FillFields() {
+        // One context while the file and the scope stay the same (as they do
+        // for runs of components), its path set for each component.
+        LoadContext ctx;
+        const IdScope* ctxScope = nullptr;
         // Templates built while filling add to the list; walk by index.
         for (size_t i = 0; i < pending.size(); ++i) {
             PendingFields p = pending[i];
-            LoadContext ctx = Context(p.file, p.path, p.scope);
+            if (i == 0 || p.scope != ctxScope || p.file != ctx.file) {
+                ctx = Context(p.file, p.path, p.scope);
+                ctxScope = p.scope;
+            }
+            ctx.path = p.path;
             const TypeInfo* type = p.component->type();
             for (auto it = p.data->begin(); it != p.data->end(); ++it) {
                 const std::string& key = it.key();

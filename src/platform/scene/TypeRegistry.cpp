@@ -58,36 +58,39 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
-std::vector<std::unique_ptr<TypeInfo>>& TypeRegistry::Types() {
-    static std::vector<std::unique_ptr<TypeInfo>> types;
-    return types;
+TypeRegistry::Table& TypeRegistry::Types() {
+    static Table table;
+    return table;
 }
 
 TypeInfo& TypeRegistry::Add(const std::string& name, std::type_index id) {
     DROPLET_ASSERT(Find(id) == nullptr, "a type registered twice (RegisterType<T> registers once)");
     DROPLET_ASSERT(Find(name) == nullptr, "two types registered under one name");
+    Table& table = Types();
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->id = id;
-    Types().push_back(std::move(info));
-    return *Types().back();
+    table.byName.emplace(name, info.get());
+    table.byId.emplace(id, info.get());
+    table.types.push_back(std::move(info));
+    return *table.types.back();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-    for (auto& t : Types())
-        if (t->name == name) return t.get();
-    return nullptr;
+    const Table& table = Types();
+    auto it = table.byName.find(name);
+    return it == table.byName.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index id) {
-    for (auto& t : Types())
-        if (t->id == id) return t.get();
-    return nullptr;
+    const Table& table = Types();
+    auto it = table.byId.find(id);
+    return it == table.byId.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> TypeRegistry::ComponentNames() {
     std::vector<std::string> names;
-    for (auto& t : Types())
+    for (auto& t : Types().types)
         if (t->isComponent) names.push_back(t->name);
     std::sort(names.begin(), names.end());
     return names;

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -89,7 +91,13 @@ public:
     static std::vector<std::string> ComponentNames();
 
 private:
-    static std::vector<std::unique_ptr<TypeInfo>>& Types();
+    // Every entry in the order of registration, indexed by name and by id.
+    struct Table {
+        std::vector<std::unique_ptr<TypeInfo>> types;
+        std::map<std::string, const TypeInfo*, std::less<>> byName;
+        std::unordered_map<std::type_index, const TypeInfo*> byId;
+    };
+    static Table& Types();
 };
 
 // Calls an operation by name on a component, with an optional argument.

@@ -154,8 +154,11 @@ GameObject* World::CreateGameObject(const std::string& name, Transform* parent) 
 GameObject* World::CreateInScene(Scene& scene, const std::string& name, Transform* parent) {
     objectList.push_back(std::make_unique<GameObject>(*this, scene, name));
     GameObject* o = objectList.back().get();
-    if (parent) o->tf.SetParent(parent, false);
-    RefreshActive(*o);
+    // Taking a parent works out the new object's state already.
+    if (parent)
+        o->tf.SetParent(parent, false);
+    else
+        RefreshActive(*o);
     return o;
 }
 
