@@ -347,8 +347,9 @@ bool Animator::StillRunning(uint32_t jumpsBefore) const {
 
 void Animator::Tick(float dt) {
     if (!Prepare()) return;
-    // An event may swap the controller; keep this one alive for the tick.
-    const std::shared_ptr<const AnimatorController> keep = ctrl;
+    // An event may swap the controller mid-tick; the old one lives on in
+    // AnimatorController::Load's cache (the only source of controllers), so
+    // the tick needs no reference of its own.
     if (!fading) EvaluateTransitions();
     const uint32_t before = jumps;
     if (!Advance(current, dt) || !StillRunning(before)) return;
@@ -413,7 +414,7 @@ void Animator::Sample(const Playhead& p, uint8_t bit) {
     if (!st.hasClip || st.clip.curves.empty()) return;
     const double length = st.clip.length;
     double t = 0.0;
-    if (length > 0.0) t = st.loop ? std::fmod(p.time, length) : std::min(p.time, length);
+    if (length > 0.0) t = st.loop ? LoopTime(p.time, length) : std::min(p.time, length);
     for (const AnimClipCurve& c : st.clip.curves) {
         TrackBinding& b = bindings[static_cast<size_t>(c.track)];
         (bit == FROM ? b.from : b.to) = c.curve.Evaluate(static_cast<float>(t));

@@ -8,6 +8,8 @@
 
 namespace droplet {
 
+class PhysicsWorld;
+
 // A collision volume of its object, sized by the object's transform. Solid
 // colliders block character moves and loose pieces; triggers raise
 // OnTriggerEnter / OnTriggerExit on both objects' components instead. The
@@ -28,8 +30,9 @@ public:
     // World box of the shape.
     Aabb bounds() const;
 
-    // Moves the world's copy if the transform changed since the last sync.
-    virtual void Sync();
+    // Moves the world's copy (in pw, this world's physics) if the transform
+    // or the shape's values changed since the last sync.
+    virtual void Sync(PhysicsWorld& pw);
 
     // The component behind a collider id of this world, or null.
     static Collider* FromUserData(uint64_t userData);
