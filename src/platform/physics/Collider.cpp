@@ -80,6 +80,24 @@ void Collider::Sync(PhysicsWorld& pw) {
     }
 }
 
+inline bool Collider::InSync(const Vec4& params) const {
+    const GameObject& o = gameObject();
+    return o.transform().version() == syncedVersion && params == syncedParams && center == syncedCenter &&
+           isTrigger == syncedTrigger && o.layer() == syncedLayer;
+}
+
+void BoxCollider::Sync(PhysicsWorld& pw) {
+    if (!InSync(BoxCollider::ShapeParams())) Collider::Sync(pw);
+}
+
+void SphereCollider::Sync(PhysicsWorld& pw) {
+    if (!InSync(SphereCollider::ShapeParams())) Collider::Sync(pw);
+}
+
+void CapsuleCollider::Sync(PhysicsWorld& pw) {
+    if (!InSync(CapsuleCollider::ShapeParams())) Collider::Sync(pw);
+}
+
 PhysicsShape BoxCollider::WorldShape() const {
     const Transform& t = transform();
     Vec3 scale = t.lossyScale();
