@@ -21,11 +21,11 @@ constexpr float DT = 1.0f / 60.0f;
 constexpr int LEVEL = 1;
 constexpr int HAZARD_LEVEL = 7;
 // The busiest level: of the hazard level (7) and the two generated ones
-// (11, 12), level 11 does the most work a frame (about 135 thousand
-// instructions a frame over a 600-frame autoplay run, against 119 and 129
-// thousand): its generator lays segments with holes, walls, movers and fire
-// as well as water balls and power-ups, and the player's particles and
-// animators run on top. Level 7 holds more objects (about 750 active
+// (11, 12), level 11 does the most work a frame (about 104 thousand
+// instructions a frame over a 600-frame autoplay run, against 94 and 99
+// thousand; valgrind): its generator lays segments with holes, walls, movers
+// and fire as well as water balls and power-ups, and the player's particles
+// and animators run on top. Level 7 holds more objects (about 750 active
 // against 620), but most of them are still scenery.
 constexpr int BUSIEST_LEVEL = 11;
 constexpr int LAST_LEVEL = 12;
