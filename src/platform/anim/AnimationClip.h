@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -31,6 +32,21 @@ struct AnimEvent {
     int slot = -1;            // index of the event within its controller
     std::string where;        // JSON path, for messages
 };
+
+// Where time (seconds) falls in a clip of length seconds that loops:
+// exactly std::fmod(time, length), for length > 0, without fmod's bit-by-bit
+// division. With the whole number of passes q, time - q * length is exact
+// (it is fmod's result, which a double always holds), and so is a fused
+// multiply-add of it; a q one off from rounding shows as a result outside
+// [0, length) and is corrected.
+inline double LoopTime(double time, double length) {
+    if (!(time >= 0.0) || !(time / length < 0x1p52)) return std::fmod(time, length);
+    const double q = std::floor(time / length);
+    const double r = std::fma(-q, length, time);
+    if (r < 0.0) return std::fma(-(q - 1.0), length, time);
+    if (r >= length) return std::fma(-(q + 1.0), length, time);
+    return r;
+}
 
 // A clip: curves on tracks and events, over length seconds.
 struct AnimationClip {

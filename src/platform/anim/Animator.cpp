@@ -84,6 +84,7 @@ bool Animator::Prepare() {
 
 void Animator::ResetParameters() {
     const auto& params = ctrl->parameters();
+    ++valueWrites;
     values.assign(params.size(), {});
     for (size_t i = 0; i < params.size(); ++i) {
         values[i].flag = params[i].defaultBool;
@@ -208,17 +209,26 @@ int Animator::Parameter(const std::string& name, AnimParameterType type, const c
 
 void Animator::SetTrigger(const std::string& name) {
     if (!Usable("SetTrigger", name)) return;
-    if (int i = Parameter(name, AnimParameterType::Trigger, "SetTrigger"); i >= 0) values[i].flag = true;
+    if (int i = Parameter(name, AnimParameterType::Trigger, "SetTrigger"); i >= 0) {
+        values[i].flag = true;
+        ++valueWrites;
+    }
 }
 
 void Animator::ResetTrigger(const std::string& name) {
     if (!Usable("ResetTrigger", name)) return;
-    if (int i = Parameter(name, AnimParameterType::Trigger, "ResetTrigger"); i >= 0) values[i].flag = false;
+    if (int i = Parameter(name, AnimParameterType::Trigger, "ResetTrigger"); i >= 0) {
+        values[i].flag = false;
+        ++valueWrites;
+    }
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
     if (!Usable("SetBool", name)) return;
-    if (int i = Parameter(name, AnimParameterType::Bool, "SetBool"); i >= 0) values[i].flag = value;
+    if (int i = Parameter(name, AnimParameterType::Bool, "SetBool"); i >= 0) {
+        values[i].flag = value;
+        ++valueWrites;
+    }
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -228,7 +238,10 @@ bool Animator::GetBool(const std::string& name) const {
 
 void Animator::SetFloat(const std::string& name, float value) {
     if (!Usable("SetFloat", name)) return;
-    if (int i = Parameter(name, AnimParameterType::Float, "SetFloat"); i >= 0) values[i].number = value;
+    if (int i = Parameter(name, AnimParameterType::Float, "SetFloat"); i >= 0) {
+        values[i].number = value;
+        ++valueWrites;
+    }
 }
 
 float Animator::GetFloat(const std::string& name) const {
@@ -238,7 +251,10 @@ float Animator::GetFloat(const std::string& name) const {
 
 void Animator::SetInteger(const std::string& name, int value) {
     if (!Usable("SetInteger", name)) return;
-    if (int i = Parameter(name, AnimParameterType::Int, "SetInteger"); i >= 0) values[i].integer = value;
+    if (int i = Parameter(name, AnimParameterType::Int, "SetInteger"); i >= 0) {
+        values[i].integer = value;
+        ++valueWrites;
+    }
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -310,7 +326,10 @@ bool Animator::Holds(const AnimTransition& t) const {
 
 void Animator::Fire(const AnimTransition& t) {
     for (const AnimCondition& c : t.conditions)
-        if (c.mode == AnimConditionMode::Set) values[static_cast<size_t>(c.parameter)].flag = false;
+        if (c.mode == AnimConditionMode::Set) {
+            values[static_cast<size_t>(c.parameter)].flag = false;
+            ++valueWrites;
+        }
     if (t.duration <= 0.0f) {
         Jump(t.to);
         return;
@@ -328,15 +347,22 @@ void Animator::Fire(const AnimTransition& t) {
 }
 
 void Animator::EvaluateTransitions() {
+    const QuietAt now{jumps, current.state, valueWrites};
+    if (quiet && quietAt == now) return;
+    bool timed = false;
     const auto& all = ctrl->transitions();
     for (int index : ctrl->anyStateTransitions()) {
         const AnimTransition& t = all[static_cast<size_t>(index)];
+        timed = timed || t.hasExitTime;
         if (t.to != current.state && Holds(t)) return Fire(t);
     }
     for (int index : ctrl->states()[static_cast<size_t>(current.state)].transitions) {
         const AnimTransition& t = all[static_cast<size_t>(index)];
+        timed = timed || t.hasExitTime;
         if (Holds(t)) return Fire(t);
     }
+    quietAt = now;
+    quiet = !timed;
 }
 
 // ---------------------------------------------------------------- playing
@@ -347,8 +373,9 @@ bool Animator::StillRunning(uint32_t jumpsBefore) const {
 
 void Animator::Tick(float dt) {
     if (!Prepare()) return;
-    // An event may swap the controller; keep this one alive for the tick.
-    const std::shared_ptr<const AnimatorController> keep = ctrl;
+    // An event may swap the controller mid-tick; the old one lives on in
+    // AnimatorController::Load's cache (the only source of controllers), so
+    // the tick needs no reference of its own.
     if (!fading) EvaluateTransitions();
     const uint32_t before = jumps;
     if (!Advance(current, dt) || !StillRunning(before)) return;
@@ -413,7 +440,7 @@ void Animator::Sample(const Playhead& p, uint8_t bit) {
     if (!st.hasClip || st.clip.curves.empty()) return;
     const double length = st.clip.length;
     double t = 0.0;
-    if (length > 0.0) t = st.loop ? std::fmod(p.time, length) : std::min(p.time, length);
+    if (length > 0.0) t = st.loop ? LoopTime(p.time, length) : std::min(p.time, length);
     for (const AnimClipCurve& c : st.clip.curves) {
         TrackBinding& b = bindings[static_cast<size_t>(c.track)];
         (bit == FROM ? b.from : b.to) = c.curve.Evaluate(static_cast<float>(t));

@@ -149,6 +149,18 @@ private:
     float fadeElapsed = 0.0f;
     float fadeDuration = 0.0f;
     uint32_t jumps = 0;  // changes whenever the playing state is replaced
+    uint32_t valueWrites = 0;  // changes whenever a parameter value is written
+    // What the transitions were last found quiet at: none held, and none
+    // waits on time (an exit time), so none can hold until the state, the
+    // controller or a parameter value changes.
+    struct QuietAt {
+        uint32_t jumps = 0;
+        int state = -1;
+        uint32_t valueWrites = 0;
+        bool operator==(const QuietAt&) const = default;
+    };
+    QuietAt quietAt;
+    bool quiet = false;
     mutable bool reportedBroken = false;
     uint64_t serialNumber = 0;
 };

@@ -43,13 +43,14 @@ PhysicsShape CharacterController::WorldShape() const {
     return PhysicsShape::CapsuleAlong(transform().position() + center, Vec3(0, 1, 0), height, radius);
 }
 
-void CharacterController::Sync() {
+void CharacterController::Sync(PhysicsWorld& pw) {
     // Someone moved the object by hand: the capsule follows without sweeping.
-    if (controllerId.IsNull() || transform().version() == syncedVersion) return;
-    syncedVersion = transform().version();
-    Vec3 p = transform().position();
+    const Transform& t = gameObject().transform();
+    if (controllerId.IsNull() || t.version() == syncedVersion) return;
+    syncedVersion = t.version();
+    Vec3 p = t.position();
     if (p != placedAt) {
-        PhysicsScene::Of(world()).world.SetControllerPosition(controllerId, p);
+        pw.SetControllerPosition(controllerId, p);
         placedAt = p;
     }
 }

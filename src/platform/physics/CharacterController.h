@@ -52,7 +52,7 @@ public:
     // seconds it was given).
     Vec3 velocity() const { return lastVelocity; }
     PhysicsShape WorldShape() const override;
-    void Sync() override;
+    void Sync(PhysicsWorld& pw) override;
 
 protected:
     Vec4 ShapeParams() const override { return Vec4(height, radius, skinWidth, stepOffset); }

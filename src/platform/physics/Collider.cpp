@@ -54,11 +54,12 @@ void Collider::OnDisable() {
 
 Aabb Collider::bounds() const { return WorldShape().Bounds(); }
 
-void Collider::Sync() {
+void Collider::Sync(PhysicsWorld& pw) {
     if (colliderId.IsNull()) return;
-    PhysicsWorld& pw = PhysicsScene::Of(world()).world;
-    if (transform().version() != syncedVersion || ShapeParams() != syncedParams || center != syncedCenter) {
-        syncedVersion = transform().version();
+    const GameObject& o = gameObject();
+    const uint32_t version = o.transform().version();
+    if (version != syncedVersion || ShapeParams() != syncedParams || center != syncedCenter) {
+        syncedVersion = version;
         syncedParams = ShapeParams();
         syncedCenter = center;
         // A transform change that leaves the shape where it was (a sphere
@@ -73,10 +74,28 @@ void Collider::Sync() {
         syncedTrigger = isTrigger;
         pw.SetTrigger(colliderId, isTrigger);
     }
-    if (gameObject().layer() != syncedLayer) {
-        syncedLayer = gameObject().layer();
+    if (o.layer() != syncedLayer) {
+        syncedLayer = o.layer();
         pw.SetLayer(colliderId, static_cast<uint32_t>(syncedLayer));
     }
+}
+
+inline bool Collider::InSync(const Vec4& params) const {
+    const GameObject& o = gameObject();
+    return o.transform().version() == syncedVersion && params == syncedParams && center == syncedCenter &&
+           isTrigger == syncedTrigger && o.layer() == syncedLayer;
+}
+
+void BoxCollider::Sync(PhysicsWorld& pw) {
+    if (!InSync(BoxCollider::ShapeParams())) Collider::Sync(pw);
+}
+
+void SphereCollider::Sync(PhysicsWorld& pw) {
+    if (!InSync(SphereCollider::ShapeParams())) Collider::Sync(pw);
+}
+
+void CapsuleCollider::Sync(PhysicsWorld& pw) {
+    if (!InSync(CapsuleCollider::ShapeParams())) Collider::Sync(pw);
 }
 
 PhysicsShape BoxCollider::WorldShape() const {

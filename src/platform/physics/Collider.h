@@ -8,6 +8,8 @@
 
 namespace droplet {
 
+class PhysicsWorld;
+
 // A collision volume of its object, sized by the object's transform. Solid
 // colliders block character moves and loose pieces; triggers raise
 // OnTriggerEnter / OnTriggerExit on both objects' components instead. The
@@ -28,8 +30,9 @@ public:
     // World box of the shape.
     Aabb bounds() const;
 
-    // Moves the world's copy if the transform changed since the last sync.
-    virtual void Sync();
+    // Moves the world's copy (in pw, this world's physics) if the transform
+    // or the shape's values changed since the last sync.
+    virtual void Sync(PhysicsWorld& pw);
 
     // The component behind a collider id of this world, or null.
     static Collider* FromUserData(uint64_t userData);
@@ -38,6 +41,10 @@ public:
 protected:
     // The designer values that size the shape; a change is synced too.
     virtual Vec4 ShapeParams() const = 0;
+    // Whether nothing the world's copy depends on changed since the last
+    // sync (params: ShapeParams()). The shapes' Sync checks this first, so
+    // that an unchanged collider, the most of them, costs one call a sweep.
+    bool InSync(const Vec4& params) const;
 
     ColliderId colliderId;
     uint32_t syncedVersion = 0;
@@ -56,6 +63,7 @@ public:
 
     Vec3 size{1, 1, 1};
     PhysicsShape WorldShape() const override;
+    void Sync(PhysicsWorld& pw) override;
 
 protected:
     Vec4 ShapeParams() const override { return Vec4(size, 0.0f); }
@@ -69,6 +77,7 @@ public:
 
     float radius = 0.5f;
     PhysicsShape WorldShape() const override;
+    void Sync(PhysicsWorld& pw) override;
 
 protected:
     Vec4 ShapeParams() const override { return Vec4(radius, 0, 0, 0); }
@@ -84,6 +93,7 @@ public:
     float height = 2.0f;
     int direction = 1;
     PhysicsShape WorldShape() const override;
+    void Sync(PhysicsWorld& pw) override;
 
 protected:
     Vec4 ShapeParams() const override { return Vec4(radius, height, static_cast<float>(direction), 0); }

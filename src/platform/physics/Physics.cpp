@@ -40,7 +40,8 @@ void Physics::Attach(World& world) {
 }
 
 void Physics::SyncColliders(World& world) {
-    ComponentRegistry<Collider>::Of(world).ForEach([](Collider& c) { c.Sync(); });
+    PhysicsWorld& pw = PhysicsScene::Of(world).world;
+    ComponentRegistry<Collider>::Of(world).ForEach([&pw](Collider& c) { c.Sync(pw); });
 }
 
 void Physics::Step(World& world) {

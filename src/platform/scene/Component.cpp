@@ -5,15 +5,9 @@
 
 namespace droplet {
 
-Transform& Component::transform() const { return owner->transform(); }
-
-World& Component::world() const { return owner->world(); }
-
 const std::string& Component::name() const { return owner->name; }
 
 void Component::SetEnabled(bool value) { owner->world().SetComponentEnabled(*this, value); }
-
-bool Component::isActiveAndEnabled() const { return enabledActive; }
 
 RoutineRef Component::StartCoroutine(Routine routine) { return StartCoroutine({}, std::move(routine)); }
 

@@ -58,15 +58,16 @@ public:
     virtual void HashState(StateHasher&) const {}
 
     GameObject& gameObject() const { return *owner; }
-    Transform& transform() const;
-    World& world() const;
+    // Defined in GameObject.h.
+    inline Transform& transform() const;
+    inline World& world() const;
     const std::string& name() const;
     // Registered type, or null for a type that was never registered.
     const TypeInfo* type() const { return typeInfo; }
 
     bool enabled() const { return enabledSelf; }
     void SetEnabled(bool value);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabledActive; }
 
     // Routines, owned by the scheduler; stopped when the object is
     // deactivated or destroyed.

@@ -144,4 +144,8 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
+inline Transform& Component::transform() const { return owner->transform(); }
+
+inline World& Component::world() const { return owner->world(); }
+
 }  // namespace droplet

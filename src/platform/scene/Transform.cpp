@@ -48,7 +48,10 @@ void Transform::SetLocalScale(const Vec3& s) {
 const Mat4& Transform::localToWorld() const {
     if (dirty) {
         ComposeInto(world, localPos, localRot, localScl);
-        if (parentTf) world = parentTf->localToWorld() * world;
+        if (parentTf) {
+            world = parentTf->localToWorld() * world;
+            worldRot = parentTf->rotation() * localRot;
+        }
         dirty = false;
     }
     return world;
@@ -61,6 +64,8 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
     if (!parentTf) return localRot;
+    // Clean, the product below was kept when the matrix was made.
+    if (!dirty) return worldRot;
     return parentTf->rotation() * localRot;
 }
 

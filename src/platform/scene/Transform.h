@@ -91,7 +91,8 @@ private:
     Quat localRot{1, 0, 0, 0};
     Vec3 localScl{1, 1, 1};
     mutable Mat4 world{1.0f};
-    mutable bool dirty = true;
+    mutable Quat worldRot{1, 0, 0, 0};  // rotation(), kept with world
+    mutable bool dirty = true;          // world and worldRot are stale
     uint32_t changeCount = 0;
 };
 

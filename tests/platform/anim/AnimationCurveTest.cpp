@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationCurve.h"
+#include "platform/core/Random.h"
 
 namespace droplet {
 namespace {
@@ -53,6 +58,39 @@ TEST(AnimationCurveTest, OneKeyIsAConstantValue) {
     const AnimationCurve c = Curve({{0.3f, Vec4(7, 8, 9, 1)}});
     EXPECT_EQ(c.Evaluate(0.0f), Vec4(7, 8, 9, 1));
     EXPECT_EQ(c.Evaluate(5.0f), Vec4(7, 8, 9, 1));
+}
+
+// A looping clip's time is fmod's to the last bit (the animators' poses, and
+// so every state hash, depend on it): on whole passes and either side of
+// them, at frame times run for hours, for clip lengths that no double holds
+// exactly, and for thousands of random pairs.
+TEST(AnimationCurveTest, LoopTimeIsFmodExactly) {
+    auto bits = [](double d) {
+        uint64_t b;
+        std::memcpy(&b, &d, sizeof b);
+        return b;
+    };
+    std::vector<std::pair<double, double>> pairs = {
+        {0.0, 1.0},         {1.0, 1.0},          {2.0, 1.0},  {0.3, 0.1},      {0.7, 0.1},
+        {1.0, 0.1},         {5.0 / 3.0, 1.0 / 3.0}, {1e-300, 0.5}, {3600.0 + 1.0 / 60.0, 0.35},
+        {1e15, 0.7},        {1e17, 0.3},         {-0.25, 1.0}, {-7.5, 2.0},     {4.5e15, 1e-3},
+    };
+    for (int k = 1; k < 200; ++k) {
+        const double length = 0.1 * k;
+        pairs.push_back({length * k, length});
+        pairs.push_back({std::nextafter(length * k, 0.0), length});
+        pairs.push_back({std::nextafter(length * k, 1e300), length});
+    }
+    Random random(7);
+    for (int i = 0; i < 5000; ++i) {
+        const double length = random.Range(0.01f, 5.0f);
+        double time = 0.0;
+        const int frames = static_cast<int>(random.Range(0.0f, 200000.0f));
+        for (int f = 0; f < frames % 997; ++f) time += 1.0 / 60.0;
+        pairs.push_back({time + frames * (1.0 / 60.0), length});
+    }
+    for (const auto& [time, length] : pairs)
+        EXPECT_EQ(bits(LoopTime(time, length)), bits(std::fmod(time, length))) << time << " mod " << length;
 }
 
 }  // namespace

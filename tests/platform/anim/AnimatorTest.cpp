@@ -129,12 +129,17 @@ TEST_F(AnimatorTest, ConditionsCompareEachParameterType) {
          },
          "Fired"},
     };
-    for (const Row& r : rows) {
-        Animator* a = Animate(Make(r.label), "animators/conditions.json");
-        r.set(*a);
-        StepFrames(1);
-        EXPECT_EQ(a->GetCurrentStateName(), r.expected) << r.label;
-    }
+    // Set before the first frame, and set after frames in which no
+    // transition held (the animator then skips its transitions until
+    // something they depend on changes).
+    for (int quietFrames : {0, 3})
+        for (const Row& r : rows) {
+            Animator* a = Animate(Make(r.label), "animators/conditions.json");
+            StepFrames(quietFrames);
+            r.set(*a);
+            StepFrames(1);
+            EXPECT_EQ(a->GetCurrentStateName(), r.expected) << r.label << " after " << quietFrames << " quiet frames";
+        }
     EXPECT_TRUE(log().Lines().empty()) << log().Lines().front();
 }
 
