@@ -92,8 +92,9 @@ private:
         std::vector<Sprite> sprites;
     };
     void RenderCamera(World& world, Camera& camera, const SceneLighting& lighting);
+    // Empties this camera's groups (the table keeps its size).
     void ClearGroups();
-    // The group of mesh and material this camera, entered when new.
+    // Where the group of mesh and material is in groups, entered when new.
     int GroupOf(const Mesh& mesh, const Material& material);
     // Fills opaqueOrder (by shader, material and mesh, then front to back)
     // and transparentOrder (back to front) from items.

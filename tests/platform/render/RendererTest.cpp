@@ -159,6 +159,32 @@ TEST_F(RendererTest, EachCameraDrawsFromItsOwnModels) {
     EXPECT_EQ(depths, (std::vector<float>{10.0f, -10.0f})) << "the camera ahead first (lower depth), then the one behind";
 }
 
+// Many materials at once: each pair of renderers that shares one (and only
+// they) makes one draw of two, however many batches a frame holds.
+TEST_F(RendererTest, EveryMaterialOfManyMakesItsOwnBatch) {
+    AddCamera();
+    constexpr int MATERIALS = 150;
+    for (int i = 0; i < 2 * MATERIALS; ++i) {
+        const float shade = static_cast<float>(i % MATERIALS) / MATERIALS;
+        AddRenderer("r", Vec3(static_cast<float>(i % 7) - 3.0f, 0.0f, 10.0f + static_cast<float>(i % 11)),
+                    i % 3 == 0 ? "sphere" : "box", Color{shade, 0.5f, 1.0f - shade, 1});
+    }
+    Draw();
+    std::vector<uint64_t> materials;
+    for (const auto& c : device.calls())
+        if (c.kind == Kind::Meshes) materials.push_back(c.materialId);
+    // Renderers i and i + 150 share a colour and, as 150 is a multiple of 3, a mesh.
+    EXPECT_EQ(materials.size(), static_cast<size_t>(MATERIALS));
+    std::sort(materials.begin(), materials.end());
+    EXPECT_EQ(std::unique(materials.begin(), materials.end()), materials.end()) << "one draw per material";
+    EXPECT_EQ(renderer.lastFrame().objects, 2 * MATERIALS);
+    for (const auto& c : device.calls()) {
+        if (c.kind == Kind::Meshes) {
+            EXPECT_EQ(c.count, 2);
+        }
+    }
+}
+
 TEST_F(RendererTest, HiddenDisabledAndOutOfViewObjectsAreNotDrawn) {
     Camera* cam = AddCamera();
     auto row = Row(5);
