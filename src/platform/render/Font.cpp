@@ -141,24 +141,31 @@ float Font::LineAdvance(std::string_view line, float scale) const {
 
 float Font::Measure(std::string_view line, float size) const { return LineAdvance(line, size / BAKE_SIZE); }
 
-void Font::Wrap(std::string_view text, float size, float maxWidth, std::vector<std::string>& lines) const {
+void Font::Wrap(std::string_view text, float size, float maxWidth, std::vector<std::string_view>& lines) const {
     size_t start = 0;
     while (start <= text.size()) {
         size_t nl = text.find('\n', start);
         std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (maxWidth <= 0.0f || Measure(para, size) <= maxWidth) {
-            lines.emplace_back(para);
+            lines.push_back(para);
         } else {
-            // Greedy: as many words as fit; a word longer than the line stands alone.
-            std::string current;
+            // Greedy: as many words as fit; a word longer than the line
+            // stands alone. A line is the words it holds and the single
+            // spaces between them, as they stand in the text.
+            std::string_view current;
             size_t i = 0;
             while (i < para.size()) {
                 size_t sp = para.find(' ', i);
-                std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
-                std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
+                size_t end = sp == std::string_view::npos ? para.size() : sp;
+                std::string_view word = para.substr(i, end - i);
+                std::string_view candidate = word;
+                if (!current.empty()) {
+                    auto from = static_cast<size_t>(current.data() - para.data());
+                    candidate = para.substr(from, end - from);
+                }
                 if (!current.empty() && Measure(candidate, size) > maxWidth) {
                     lines.push_back(current);
-                    current = std::string(word);
+                    current = word;
                 } else {
                     current = candidate;
                 }
@@ -175,7 +182,8 @@ void Font::Wrap(std::string_view text, float size, float maxWidth, std::vector<s
 void Font::Layout(std::string_view text, float size, TextAlign align, float maxWidth,
                   std::vector<GlyphQuad>& out) const {
     if (!ok || text.empty() || size <= 0.0f) return;
-    std::vector<std::string> lines;
+    thread_local std::vector<std::string_view> lines;  // kept, so that laying out allocates nothing
+    lines.clear();
     Wrap(text, size, maxWidth, lines);
     float scale = size / BAKE_SIZE;
     float lineHeight = LineHeight(size);
@@ -183,7 +191,7 @@ void Font::Layout(std::string_view text, float size, TextAlign align, float maxW
     // block's height above it, less the ascent.
     float blockHeight = lineHeight * static_cast<float>(lines.size() - 1) + (ascent - descent) * scale;
     float baseline = blockHeight * 0.5f - ascent * scale;
-    for (const std::string& line : lines) {
+    for (std::string_view line : lines) {
         float width = LineAdvance(line, scale);
         float x = align == TextAlign::Left ? 0.0f : align == TextAlign::Center ? -width * 0.5f : -width;
         for (size_t i = 0; i < line.size();) {

@@ -73,7 +73,7 @@ private:
     };
     const Glyph& Find(uint32_t codepoint) const;
     float LineAdvance(std::string_view line, float scale) const;
-    void Wrap(std::string_view text, float size, float maxWidth, std::vector<std::string>& lines) const;
+    void Wrap(std::string_view text, float size, float maxWidth, std::vector<std::string_view>& lines) const;
 
     std::vector<uint8_t> bitmap;
     int bitmapWidth = 0;

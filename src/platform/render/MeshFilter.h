@@ -31,6 +31,8 @@ public:
     void SetSharedMesh(std::shared_ptr<Mesh> m) { built = std::move(m); }
     // What is drawn: the built mesh, else the file's, else null.
     std::shared_ptr<const Mesh> drawnMesh() const { return built ? built : loaded; }
+    // The same, not shared.
+    const Mesh* drawn() const { return built ? built.get() : loaded.get(); }
 
 private:
     std::shared_ptr<Mesh> built;

@@ -1,28 +1,52 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 
 namespace droplet {
 
-std::shared_ptr<const Mesh> MeshRenderer::sharedMesh() {
-    if (!meshResolved) {
-        meshResolved = true;
-        filter = gameObject().GetComponent<MeshFilter>();
-        if (!meshPtr && !filter && !mesh.empty()) {
-            MeshParams p;
-            p.mesh = mesh;
-            p.size = size;
-            p.radius = radius;
-            p.height = height;
-            p.tube = tube;
-            p.segments = segments;
-            meshPtr = MeshLibrary::Get(p);
-        }
+void MeshRenderer::ResolveMesh() {
+    if (meshResolved) return;
+    meshResolved = true;
+    filter = gameObject().GetComponent<MeshFilter>();
+    if (!meshPtr && !filter && !mesh.empty()) {
+        MeshParams p;
+        p.mesh = mesh;
+        p.size = size;
+        p.radius = radius;
+        p.height = height;
+        p.tube = tube;
+        p.segments = segments;
+        meshPtr = MeshLibrary::Get(p);
     }
+}
+
+std::shared_ptr<const Mesh> MeshRenderer::sharedMesh() {
+    ResolveMesh();
     if (MeshFilter* f = filter.Get()) return f->drawnMesh();
     return meshPtr;
+}
+
+const Mesh* MeshRenderer::drawnMesh() {
+    ResolveMesh();
+    if (MeshFilter* f = filter.Get()) return f->drawn();
+    return meshPtr.get();
+}
+
+const MeshRenderer::Sphere& MeshRenderer::WorldSphere(const Mesh& drawn) {
+    const Transform& t = transform();
+    if (sphereMesh == drawn.id() && sphereVersion == t.version()) return sphere;
+    const Mat4& m = t.localToWorld();
+    Vec3 lo = drawn.boundsMin(), hi = drawn.boundsMax();
+    sphere.centre = Vec3(m * Vec4((lo + hi) * 0.5f, 1.0f));
+    float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    sphere.radius = glm::length(hi - lo) * 0.5f * scale;
+    sphereMesh = drawn.id();
+    sphereVersion = t.version();
+    return sphere;
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> m) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
 
     // The mesh drawn, or null when the name is unknown (logged once).
     std::shared_ptr<const Mesh> sharedMesh();
+    // The same mesh, not shared: for the renderer, which asks every frame.
+    const Mesh* drawnMesh();
     // Replaces the mesh (null: back to the named one).
     void SetMesh(std::shared_ptr<const Mesh> m);
 
@@ -63,12 +66,27 @@ public:
     // For the renderer: the current material pointer (resolved).
     const std::shared_ptr<Material>& materialPtr();
 
+    // A sphere round a mesh's bounds at the object's pose, in world space.
+    struct Sphere {
+        Vec3 centre{0, 0, 0};
+        float radius = 0.0f;
+    };
+    // For the renderer: the sphere round drawn (this renderer's mesh), worked
+    // out again only when the transform (or a parent) has moved or the mesh
+    // is another one (by id) since the last call.
+    const Sphere& WorldSphere(const Mesh& drawn);
+
 private:
+    void ResolveMesh();
+
     std::shared_ptr<const Mesh> meshPtr;
     Ref<MeshFilter> filter;  // found on first use
     std::shared_ptr<Material> mat;
     bool meshResolved = false;
     bool ownsMaterial = false;
+    Sphere sphere;
+    uint64_t sphereMesh = 0;  // the id of the mesh the sphere is round; 0 before the first
+    uint32_t sphereVersion = 0;
 };
 
 }  // namespace droplet

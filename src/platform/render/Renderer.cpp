@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -23,38 +24,67 @@ namespace {
 
 constexpr int MAX_INSTANCES = 1024;  // per draw
 
+// A colour channel as a byte, rounded half away from zero as lround does.
+uint8_t ToByte(float v) {
+    float x = glm::clamp(v, 0.0f, 1.0f) * 255.0f;
+    auto whole = static_cast<int>(x);  // x >= 0: truncating is rounding down, and x - whole is exact
+    return static_cast<uint8_t>(whole + static_cast<int>(x - static_cast<float>(whole) >= 0.5f));
+}
+
 void ToBytes(const Color& c, uint8_t out[4]) {
-    auto b = [](float v) { return static_cast<uint8_t>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    out[0] = b(c.r);
-    out[1] = b(c.g);
-    out[2] = b(c.b);
-    out[3] = b(c.a);
+    out[0] = ToByte(c.r);
+    out[1] = ToByte(c.g);
+    out[2] = ToByte(c.b);
+    out[3] = ToByte(c.a);
 }
 
 // Appends a quad: corners bottom-left, top-left, top-right, bottom-right.
 void AddQuad(std::vector<DynamicVertex>& vs, std::vector<uint32_t>& is, const Vec3& bl, const Vec3& tl,
              const Vec3& tr, const Vec3& br, Vec2 uvMin, Vec2 uvMax, const uint8_t color[4]) {
-    auto base = static_cast<uint32_t>(vs.size());
-    DynamicVertex v;
-    std::copy(color, color + 4, v.color);
-    v.position = bl;
-    v.uv = uvMin;
-    vs.push_back(v);
-    v.position = tl;
-    v.uv = Vec2(uvMin.x, uvMax.y);
-    vs.push_back(v);
-    v.position = tr;
-    v.uv = uvMax;
-    vs.push_back(v);
-    v.position = br;
-    v.uv = Vec2(uvMax.x, uvMin.y);
-    vs.push_back(v);
-    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) is.push_back(base + k);
+    const size_t first = vs.size(), firstIndex = is.size();
+    vs.resize(first + 4);
+    is.resize(firstIndex + 6);
+    DynamicVertex* v = vs.data() + first;
+    auto corner = [color](DynamicVertex& out, const Vec3& position, Vec2 uv) {
+        out.position = position;
+        out.uv = uv;
+        std::copy(color, color + 4, out.color);
+    };
+    corner(v[0], bl, uvMin);
+    corner(v[1], tl, Vec2(uvMin.x, uvMax.y));
+    corner(v[2], tr, uvMax);
+    corner(v[3], br, Vec2(uvMax.x, uvMin.y));
+    const auto base = static_cast<uint32_t>(first);
+    uint32_t* k = is.data() + firstIndex;
+    k[0] = base;
+    k[1] = base + 1;
+    k[2] = base + 2;
+    k[3] = base;
+    k[4] = base + 2;
+    k[5] = base + 3;
 }
 
 void AddScreenQuad(std::vector<DynamicVertex>& vs, std::vector<uint32_t>& is, Vec2 min, Vec2 max, Vec2 uvMin,
                    Vec2 uvMax, const uint8_t color[4]) {
     AddQuad(vs, is, Vec3(min, 0), Vec3(min.x, max.y, 0), Vec3(max, 0), Vec3(max.x, min.y, 0), uvMin, uvMax, color);
+}
+
+// A float as a key that sorts as the float does (the two zeros alike).
+uint32_t SortBits(float value) {
+    if (value == 0.0f) value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+// A sort key of an item: what it is sorted by, then its index (ties keep
+// the order met).
+uint64_t OrderKey(uint32_t sortBits, size_t index) { return (static_cast<uint64_t>(sortBits) << 32) | index; }
+
+size_t PairHash(const void* a, const void* b) {
+    auto x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(a)) * 0x9E3779B97F4A7C15ull;
+    auto y = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b)) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>((x ^ y) >> 32);
 }
 
 // The six planes of a view-projection (GL clip space), pointing inwards.
@@ -102,7 +132,10 @@ std::string Renderer::StatsText() const {
     return buf;
 }
 
-void Renderer::SubmitUi(const UiDrawList& list) { pendingUi = list; }
+void Renderer::SubmitUi(const UiDrawList& list) {
+    pendingUi = list;  // into the last list's storage
+    uiPending = true;
+}
 
 SceneLighting Renderer::Lighting(World& world) {
     SceneLighting l;
@@ -129,9 +162,13 @@ void Renderer::Render(World& world) {
     device.BeginFrame(Screen::drawingWidth(), Screen::drawingHeight());
     SceneLighting lighting = Lighting(world);
 
-    std::vector<Camera*> cameras;
-    ComponentRegistry<Camera>::Of(world).ForEach([&](Camera& c) { cameras.push_back(&c); });
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    cameras.clear();
+    ComponentRegistry<Camera>::Of(world).ForEach([&](Camera& c) {
+        // In order of depth, equal depths as registered (they are few).
+        auto at = std::upper_bound(cameras.begin(), cameras.end(), c.depth,
+                                   [](float depth, const Camera* other) { return depth < other->depth; });
+        cameras.insert(at, &c);
+    });
     if (cameras.empty()) {
         // Nothing looks at the world: a plain frame.
         CameraFrame blank;
@@ -143,7 +180,7 @@ void Renderer::Render(World& world) {
     DrawUi(width, height);
     device.EndFrame();
 
-    pendingUi.Clear();
+    uiPending = false;
     last = current;
     peak.drawCalls = std::max(peak.drawCalls, current.drawCalls);
     peak.triangles = std::max(peak.triangles, current.triangles);
@@ -165,74 +202,126 @@ void Renderer::RenderCamera(World& world, Camera& camera, const SceneLighting& l
 
     Frustum frustum(frame.viewProjection);
     Vec3 forward = camera.transform().forward();
-    opaque.clear();
-    transparent.clear();
+    items.clear();
+    ClearGroups();
     ComponentRegistry<MeshRenderer>::Of(world).ForEach([&](MeshRenderer& r) {
         int layer = r.gameObject().layer();
         if (!(camera.cullingMask & (1 << layer))) return;
-        auto mesh = r.sharedMesh();
+        const Mesh* mesh = r.drawnMesh();
         if (!mesh || mesh->indices.empty()) return;
-        Material* material = r.materialPtr().get();
+        const Material* material = r.materialPtr().get();
         if (material->shader == Shader::Sky) return;  // the sky is drawn by RenderSettings
-        const Mat4& m = r.transform().localToWorld();
-        Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
-        Vec3 centre = Vec3(m * Vec4((lo + hi) * 0.5f, 1.0f));
-        float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-        float radius = glm::length(hi - lo) * 0.5f * scale;
-        if (!frustum.SphereVisible(centre, radius)) {
+        const MeshRenderer::Sphere& bounds = r.WorldSphere(*mesh);
+        if (!frustum.SphereVisible(bounds.centre, bounds.radius)) {
             ++current.culled;
             return;
         }
-        Item item{mesh.get(), material, &m, glm::dot(centre - frame.position, forward)};
-        (material->shader == Shader::Transparent ? transparent : opaque).push_back(item);
+        int group = GroupOf(*mesh, *material);
+        ++groups[static_cast<size_t>(group)].count;
+        items.push_back(Item{&r.transform().localToWorld(), group, glm::dot(bounds.centre - frame.position, forward)});
     });
-
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-        if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
-        if (a.mesh->id() != b.mesh->id()) return a.mesh->id() < b.mesh->id();
-        return a.depth < b.depth;  // front to back within a batch
-    });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    SortItems();
 
     models.clear();
     batches.clear();
-    BuildBatches(opaque, batches);
-    size_t opaqueBatches = batches.size();
-    BuildBatches(transparent, batches);
+    BuildBatches(opaqueOrder);
+    const size_t opaqueBatches = batches.size();
+    BuildBatches(transparentOrder);
     device.SetInstances(models);
 
-    std::vector<Batch> solid(batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(opaqueBatches));
-    std::vector<Batch> blended(batches.begin() + static_cast<std::ptrdiff_t>(opaqueBatches), batches.end());
-    DrawBatches(solid);
+    DrawBatches(0, opaqueBatches);
     if (!frame.clearToColor) {
         RenderSettings* settings = RenderSettings::For(world);
         device.DrawSky(settings ? settings->skyboxMaterial() : *defaultSky);
         ++current.drawCalls;
         current.triangles += 1;
     }
-    DrawBatches(blended);
+    DrawBatches(opaqueBatches, batches.size());
     DrawText(world, frame);
     DrawParticles(world, frame);
 }
 
-void Renderer::BuildBatches(const std::vector<Item>& items, std::vector<Batch>& out) {
-    for (const Item& item : items) {
-        Batch* b = out.empty() ? nullptr : &out.back();
-        bool join = b && b->mesh == item.mesh && b->material == item.material && b->count < MAX_INSTANCES &&
+void Renderer::ClearGroups() {
+    groups.clear();
+    std::fill(groupTable.begin(), groupTable.end(), 0);
+}
+
+int Renderer::GroupOf(const Mesh& mesh, const Material& material) {
+    if (groupTable.size() < 2 * (groups.size() + 1)) {
+        // At most half full: twice the size, the groups so far entered again.
+        groupTable.assign(std::max<size_t>(64, groupTable.size() * 2), 0);
+        std::vector<Group> entered;
+        entered.swap(groups);
+        for (const Group& g : entered) GroupOf(*g.mesh, *g.material);
+        for (size_t i = 0; i < entered.size(); ++i) groups[i].count = entered[i].count;
+    }
+    const size_t mask = groupTable.size() - 1;
+    size_t slot = PairHash(&mesh, &material) & mask;
+    for (; groupTable[slot] != 0; slot = (slot + 1) & mask) {
+        const Group& g = groups[static_cast<size_t>(groupTable[slot] - 1)];
+        if (g.mesh == &mesh && g.material == &material) return groupTable[slot] - 1;
+    }
+    groups.push_back(Group{&mesh, &material, 0, 0});
+    groupTable[slot] = static_cast<int>(groups.size());
+    return static_cast<int>(groups.size()) - 1;
+}
+
+void Renderer::SortItems() {
+    // Opaque groups by shader, material and mesh, each a run of opaqueOrder.
+    groupOrder.clear();
+    for (size_t g = 0; g < groups.size(); ++g)
+        if (groups[g].material->shader != Shader::Transparent) groupOrder.push_back(static_cast<int>(g));
+    std::sort(groupOrder.begin(), groupOrder.end(), [this](int a, int b) {
+        const Group& x = groups[static_cast<size_t>(a)];
+        const Group& y = groups[static_cast<size_t>(b)];
+        if (x.material->shader != y.material->shader) return x.material->shader < y.material->shader;
+        if (x.material->id() != y.material->id()) return x.material->id() < y.material->id();
+        return x.mesh->id() < y.mesh->id();
+    });
+    int runs = 0;
+    for (int g : groupOrder) {
+        Group& group = groups[static_cast<size_t>(g)];
+        group.next = runs;
+        runs += group.count;
+    }
+    opaqueOrder.resize(static_cast<size_t>(runs));
+    transparentOrder.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        Group& group = groups[static_cast<size_t>(items[i].group)];
+        if (group.material->shader == Shader::Transparent)
+            transparentOrder.push_back(OrderKey(~SortBits(items[i].depth), i));  // far to near
+        else
+            opaqueOrder[static_cast<size_t>(group.next++)] = OrderKey(SortBits(items[i].depth), i);
+    }
+    // Within a run front to back; equal depths keep the order met.
+    auto run = opaqueOrder.begin();
+    for (int g : groupOrder) {
+        auto end = run + groups[static_cast<size_t>(g)].count;
+        std::sort(run, end);
+        run = end;
+    }
+    std::sort(transparentOrder.begin(), transparentOrder.end());
+}
+
+void Renderer::BuildBatches(const std::vector<uint64_t>& order) {
+    for (uint64_t key : order) {
+        const Item& item = items[static_cast<uint32_t>(key)];
+        const Group& group = groups[static_cast<size_t>(item.group)];
+        Batch* b = batches.empty() ? nullptr : &batches.back();
+        bool join = b && b->mesh == group.mesh && b->material == group.material && b->count < MAX_INSTANCES &&
                     b->first + b->count == static_cast<int>(models.size());
         if (!join) {
-            out.push_back(Batch{item.mesh, item.material, static_cast<int>(models.size()), 0});
-            b = &out.back();
+            batches.push_back(Batch{group.mesh, group.material, static_cast<int>(models.size()), 0});
+            b = &batches.back();
         }
         models.push_back(*item.model);
         ++b->count;
     }
 }
 
-void Renderer::DrawBatches(const std::vector<Batch>& list) {
-    for (const Batch& b : list) {
+void Renderer::DrawBatches(size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        const Batch& b = batches[i];
         device.DrawMeshes(*b.mesh, *b.material, b.first, b.count);
         ++current.drawCalls;
         ++current.meshBatches;
@@ -251,7 +340,7 @@ void Renderer::DrawText(World& world, const CameraFrame& frame) {
     if (!font) return;
     vertices.clear();
     indices.clear();
-    std::vector<GlyphQuad> quads;
+    std::vector<GlyphQuad>& quads = glyphQuads;
     ComponentRegistry<TextMesh>::Of(world).ForEach([&](TextMesh& t) {
         if (t.text.empty()) return;
         quads.clear();
@@ -281,43 +370,43 @@ void Renderer::DrawText(World& world, const CameraFrame& frame) {
 }
 
 void Renderer::DrawParticles(World& world, const CameraFrame& frame) {
-    struct Group {
-        std::string texture;
-        bool additive;
-        std::vector<std::pair<ParticleSystem*, const Particle*>> particles;
-    };
-    std::vector<Group> groups;
-    Vec3 forward(frame.view[0][2], frame.view[1][2], frame.view[2][2]);
+    const Vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
+    const Vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
+    const Vec3 forward(frame.view[0][2], frame.view[1][2], frame.view[2][2]);
+    for (ParticleGroup& g : particleGroups) g.sprites.clear();
+    particleOrder.clear();
     ComponentRegistry<ParticleSystem>::Of(world).ForEach([&](ParticleSystem& ps) {
         if (ps.particles().empty()) return;
-        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) {
+        auto g = std::find_if(particleGroups.begin(), particleGroups.end(), [&](const ParticleGroup& x) {
             return x.texture == ps.texture && x.additive == ps.additive;
         });
-        if (g == groups.end()) {
-            groups.push_back(Group{ps.texture, ps.additive, {}});
-            g = groups.end() - 1;
+        if (g == particleGroups.end()) {
+            particleGroups.push_back(ParticleGroup{ps.texture, ps.additive, {}});
+            g = particleGroups.end() - 1;
         }
-        for (const Particle& p : ps.particles()) g->particles.emplace_back(&ps, &p);
+        if (g->sprites.empty()) particleOrder.push_back(static_cast<size_t>(g - particleGroups.begin()));
+        for (const Particle& p : ps.particles()) {
+            Sprite sprite;
+            sprite.centre = ps.worldSpace ? p.position : ps.transform().TransformPoint(p.position);
+            sprite.half = ps.SizeOf(p) * 0.5f;
+            ToBytes(ps.ColorOf(p), sprite.color);
+            g->sprites.push_back(sprite);
+        }
     });
-    Vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
-    Vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
-    for (Group& g : groups) {
-        auto worldPos = [](const std::pair<ParticleSystem*, const Particle*>& e) {
-            return e.first->worldSpace ? e.second->position : e.first->transform().TransformPoint(e.second->position);
-        };
-        if (!g.additive)  // blended: far ones first
-            std::stable_sort(g.particles.begin(), g.particles.end(), [&](const auto& a, const auto& b) {
-                return glm::dot(worldPos(a), forward) > glm::dot(worldPos(b), forward);
-            });
+    for (size_t index : particleOrder) {
+        const ParticleGroup& g = particleGroups[index];
+        // Blended ones far to near (ties as met); added light in any order.
+        spriteOrder.clear();
+        for (size_t i = 0; i < g.sprites.size(); ++i)
+            spriteOrder.push_back(OrderKey(g.additive ? 0u : ~SortBits(glm::dot(g.sprites[i].centre, forward)), i));
+        if (!g.additive) std::sort(spriteOrder.begin(), spriteOrder.end());
         vertices.clear();
         indices.clear();
-        for (const auto& e : g.particles) {
-            Vec3 c = worldPos(e);
-            float half = e.first->SizeOf(*e.second) * 0.5f;
-            Vec3 r = right * half, u = up * half;
-            uint8_t color[4];
-            ToBytes(e.first->ColorOf(*e.second), color);
-            AddQuad(vertices, indices, c - r - u, c - r + u, c + r + u, c + r - u, Vec2(0, 0), Vec2(1, 1), color);
+        for (uint64_t key : spriteOrder) {
+            const Sprite& e = g.sprites[static_cast<uint32_t>(key)];
+            Vec3 r = right * e.half, u = up * e.half;
+            const Vec3& c = e.centre;
+            AddQuad(vertices, indices, c - r - u, c - r + u, c + r + u, c + r - u, Vec2(0, 0), Vec2(1, 1), e.color);
         }
         device.DrawDynamic(g.additive ? DynamicKind::ParticlesAdditive : DynamicKind::Particles, g.texture,
                            frame.viewProjection, vertices, indices);
@@ -327,11 +416,11 @@ void Renderer::DrawParticles(World& world, const CameraFrame& frame) {
 
 void Renderer::DrawUi(int width, int height) {
     const UiDrawList& list = pendingUi;
-    if (list.items.empty()) return;
+    if (!uiPending || list.items.empty()) return;
     vertices.clear();
     indices.clear();
     const Font* font = uiAtlas.font().get();
-    std::vector<GlyphQuad> quads;
+    std::vector<GlyphQuad>& quads = glyphQuads;
     // One item's vertices, placed unturned.
     auto append = [&](const UiDrawItem& item) {
         uint8_t color[4];

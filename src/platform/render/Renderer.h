@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/Font.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderDevice.h"
@@ -57,11 +59,19 @@ public:
     const UiAtlas& atlas() const { return uiAtlas; }
 
 private:
+    // A mesh renderer in view.
     struct Item {
-        const Mesh* mesh;
-        Material* material;
         const Mat4* model;
-        float depth;
+        int group;    // in groups
+        float depth;  // along the camera's view
+    };
+    // What the renderers in view that share a mesh and a material have in
+    // common: their batches' key.
+    struct Group {
+        const Mesh* mesh;
+        const Material* material;
+        int count;  // its items
+        int next;   // where its next item goes in opaqueOrder, while sorting
     };
     struct Batch {
         const Mesh* mesh;
@@ -69,9 +79,30 @@ private:
         int first;
         int count;
     };
+    // A particle's quad, worked out once before sorting.
+    struct Sprite {
+        Vec3 centre;
+        float half;  // half its size
+        uint8_t color[4];
+    };
+    // The particles of one texture and blend, drawn in one call.
+    struct ParticleGroup {
+        std::string texture;
+        bool additive;
+        std::vector<Sprite> sprites;
+    };
     void RenderCamera(World& world, Camera& camera, const SceneLighting& lighting);
-    void BuildBatches(const std::vector<Item>& items, std::vector<Batch>& out);
-    void DrawBatches(const std::vector<Batch>& batches);
+    // Empties this camera's groups (the table keeps its size).
+    void ClearGroups();
+    // Where the group of mesh and material is in groups, entered when new.
+    int GroupOf(const Mesh& mesh, const Material& material);
+    // Fills opaqueOrder (by shader, material and mesh, then front to back)
+    // and transparentOrder (back to front) from items.
+    void SortItems();
+    // Appends the models of items in order to models, and their batches
+    // (equal neighbours merged) to batches.
+    void BuildBatches(const std::vector<uint64_t>& order);
+    void DrawBatches(size_t begin, size_t end);
     void DrawText(World& world, const CameraFrame& frame);
     void DrawParticles(World& world, const CameraFrame& frame);
     void DrawUi(int width, int height);
@@ -85,14 +116,24 @@ private:
     FrameStats current;
     int frames = 0;
     std::unique_ptr<Material> defaultSky;
-    UiDrawList pendingUi;
+    UiDrawList pendingUi;   // kept after drawing, for its storage
+    bool uiPending = false;  // pendingUi is for the next frame
     // Scratch, kept between frames to avoid allocation.
-    std::vector<Item> opaque;
-    std::vector<Item> transparent;
+    std::vector<Camera*> cameras;
+    std::vector<Item> items;             // in view, in the order met
+    std::vector<Group> groups;           // this camera's
+    std::vector<int> groupTable;         // open addressing: group index + 1, 0 free
+    std::vector<int> groupOrder;         // opaque groups, sorted
+    std::vector<uint64_t> opaqueOrder;   // sort key << 32 | item index
+    std::vector<uint64_t> transparentOrder;
     std::vector<Batch> batches;
     std::vector<Mat4> models;
     std::vector<DynamicVertex> vertices;
     std::vector<uint32_t> indices;
+    std::vector<GlyphQuad> glyphQuads;
+    std::vector<ParticleGroup> particleGroups;  // every texture and blend met, kept
+    std::vector<size_t> particleOrder;          // this frame's groups, in the order met
+    std::vector<uint64_t> spriteOrder;          // sort key << 32 | sprite index
 };
 
 }  // namespace droplet

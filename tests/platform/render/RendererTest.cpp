@@ -1,11 +1,14 @@
-// What the renderer draws and how it counts, through the null device: the
+// What the renderer draws and how it counts, through the recording device: the
 // same sorting, batching and culling that the GPU device is given.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <span>
 
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Random.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSettings.h"
@@ -18,7 +21,7 @@
 namespace droplet::test {
 namespace {
 
-using Kind = RecordingDevice::Call::Kind;
+using Kind = RecordingRenderDevice::CallKind;
 
 class RendererTest : public RenderFixture {
 protected:
@@ -46,7 +49,7 @@ TEST_F(RendererTest, EqualMaterialAndMeshMakeOneInstancedDraw) {
     EXPECT_EQ(s.meshBatches, 1);
     EXPECT_EQ(s.objects, 6);
     EXPECT_EQ(s.triangles, 6 * 12 + 1) << "six boxes and the sky's triangle";
-    EXPECT_EQ(device.instances.size(), 6u);
+    EXPECT_EQ(device.instances().size(), 6u);
 }
 
 TEST_F(RendererTest, BatchesSplitByMaterialAndMeshAndAreSortedByThem) {
@@ -59,7 +62,7 @@ TEST_F(RendererTest, BatchesSplitByMaterialAndMeshAndAreSortedByThem) {
     }
     Draw();
     EXPECT_EQ(device.Count(Kind::Meshes), 3);
-    for (const auto& c : device.calls) {
+    for (const auto& c : device.calls()) {
         if (c.kind == Kind::Meshes) {
             EXPECT_EQ(c.count, 3);
         }
@@ -71,6 +74,115 @@ TEST_F(RendererTest, BatchesSplitByMaterialAndMeshAndAreSortedByThem) {
     one->material().SetColor(Color{0, 1, 0, 1});
     Draw();
     EXPECT_EQ(device.Count(Kind::Meshes), 4);
+}
+
+// The models of one instanced draw are the objects' own matrices, each
+// once, nearest first whatever order the objects were made in.
+TEST_F(RendererTest, AnInstancedDrawCarriesEveryCopyFrontToBack) {
+    AddCamera();
+    const float depths[] = {14.0f, 9.0f, 30.0f, 11.0f, 9.5f, 20.0f, 12.0f};
+    for (int i = 0; i < 7; ++i) AddRenderer("copy", Vec3(static_cast<float>(i) - 3.0f, 0.0f, depths[i]));
+    Draw();
+    ASSERT_EQ(device.Count(Kind::Meshes), 1);
+    const auto& draw = *std::find_if(device.calls().begin(), device.calls().end(),
+                                     [](const auto& c) { return c.kind == Kind::Meshes; });
+    ASSERT_EQ(draw.count, 7);
+    std::vector<Vec3> drawn;
+    for (const Mat4& m : device.Models(draw)) drawn.emplace_back(m[3]);
+    std::vector<Vec3> expected;
+    for (int i = 0; i < 7; ++i) expected.emplace_back(static_cast<float>(i) - 3.0f, 0.0f, depths[i]);
+    std::sort(expected.begin(), expected.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
+    EXPECT_EQ(drawn, expected);
+}
+
+// Only what a camera can see reaches the device, as the view follows
+// objects that move, are moved by a parent or are given another mesh.
+TEST_F(RendererTest, OnlyWhatIsInViewIsSubmittedAsThingsMove) {
+    AddCamera();
+    MeshRenderer* inView = AddRenderer("in view", Vec3(0, 0, 10));
+    MeshRenderer* mover = AddRenderer("mover", Vec3(-40, 0, 10));
+    GameObject* parent = world().CreateGameObject("parent");
+    MeshRenderer* child = AddRenderer("child", Vec3(1, 0, 12));
+    child->transform().SetParent(&parent->transform());
+    auto submitted = [&](const MeshRenderer* r) {
+        const Vec3 at = const_cast<MeshRenderer*>(r)->transform().position();
+        return std::count_if(device.instances().begin(), device.instances().end(),
+                             [&](const Mat4& m) { return Vec3(m[3]) == at; });
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool moverSeen, childSeen;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, false, true},
+        {"the mover comes into view", [&] { mover->transform().SetPosition(Vec3(1, 1, 10)); }, true, true},
+        {"the parent takes the child out of view", [&] { parent->transform().SetPosition(Vec3(0, 0, -50)); }, true, false},
+        {"the mover leaves to the left", [&] { mover->transform().SetPosition(Vec3(-40, 1, 10)); }, false, false},
+        {"a long mesh reaches into view from outside",
+         [&] {
+             MeshParams bar;
+             bar.mesh = "box";
+             bar.size = Vec3(80, 1, 1);
+             mover->SetMesh(MeshLibrary::Get(bar));
+         },
+         true, false},
+        {"the parent brings the child back", [&] { parent->transform().SetPosition(Vec3(0, 0, 0)); }, true, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Draw();
+        EXPECT_EQ(submitted(inView), 1) << step.what;
+        EXPECT_EQ(submitted(mover), step.moverSeen ? 1 : 0) << step.what;
+        EXPECT_EQ(submitted(child), step.childSeen ? 1 : 0) << step.what;
+        const int seen = 1 + step.moverSeen + step.childSeen;
+        EXPECT_EQ(static_cast<int>(device.instances().size()), seen) << step.what;
+        EXPECT_EQ(renderer.lastFrame().culled, 3 - seen) << step.what;
+    }
+}
+
+// Each camera's draws refer to the models that camera was given.
+TEST_F(RendererTest, EachCameraDrawsFromItsOwnModels) {
+    AddCamera("ahead");
+    Camera* behind = AddCamera("behind", false);
+    behind->depth = 1.0f;
+    behind->transform().SetRotation(Transform::QuatFromEuler(Vec3(0, 180, 0)));
+    AddRenderer("front", Vec3(0, 0, 10));
+    AddRenderer("back", Vec3(0, 0, -10), "sphere");
+    Draw();
+    ASSERT_EQ(device.Count(Kind::Camera), 2);
+    ASSERT_EQ(device.Count(Kind::Meshes), 2);
+    std::vector<float> depths;
+    for (const auto& c : device.calls())
+        if (c.kind == Kind::Meshes)
+            for (const Mat4& m : device.Models(c)) depths.push_back(m[3].z);
+    EXPECT_EQ(depths, (std::vector<float>{10.0f, -10.0f})) << "the camera ahead first (lower depth), then the one behind";
+}
+
+// Many materials at once: each pair of renderers that shares one (and only
+// they) makes one draw of two, however many batches a frame holds.
+TEST_F(RendererTest, EveryMaterialOfManyMakesItsOwnBatch) {
+    AddCamera();
+    constexpr int MATERIALS = 150;
+    for (int i = 0; i < 2 * MATERIALS; ++i) {
+        const float shade = static_cast<float>(i % MATERIALS) / MATERIALS;
+        AddRenderer("r", Vec3(static_cast<float>(i % 7) - 3.0f, 0.0f, 10.0f + static_cast<float>(i % 11)),
+                    i % 3 == 0 ? "sphere" : "box", Color{shade, 0.5f, 1.0f - shade, 1});
+    }
+    Draw();
+    std::vector<uint64_t> materials;
+    for (const auto& c : device.calls())
+        if (c.kind == Kind::Meshes) materials.push_back(c.materialId);
+    // Renderers i and i + 150 share a colour and, as 150 is a multiple of 3, a mesh.
+    EXPECT_EQ(materials.size(), static_cast<size_t>(MATERIALS));
+    std::sort(materials.begin(), materials.end());
+    EXPECT_EQ(std::unique(materials.begin(), materials.end()), materials.end()) << "one draw per material";
+    EXPECT_EQ(renderer.lastFrame().objects, 2 * MATERIALS);
+    for (const auto& c : device.calls()) {
+        if (c.kind == Kind::Meshes) {
+            EXPECT_EQ(c.count, 2);
+        }
+    }
 }
 
 TEST_F(RendererTest, HiddenDisabledAndOutOfViewObjectsAreNotDrawn) {
@@ -136,10 +248,10 @@ TEST_F(RendererTest, TransparentObjectsDrawAfterTheSkyFromFarToNear) {
     Draw();
     std::vector<Kind> order;
     std::vector<float> glassDepths;
-    for (const auto& c : device.calls) {
+    for (const auto& c : device.calls()) {
         order.push_back(c.kind);
         if (c.kind == Kind::Meshes && c.first > 0)
-            for (int i = 0; i < c.count; ++i) glassDepths.push_back(device.instances[c.first + i][3].z);
+            for (int i = 0; i < c.count; ++i) glassDepths.push_back(device.Models(c)[static_cast<size_t>(i)][3].z);
     }
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[0], Kind::Camera);
@@ -198,14 +310,14 @@ TEST_F(RendererTest, ParticlesDrawOncePerTextureAndBlendAndTextOnceInAll) {
     Draw();
     int particleDraws = 0, textDraws = 0;
     size_t particleTriangles = 0;
-    for (const auto& c : device.calls) {
+    for (const auto& c : device.calls()) {
         if (c.kind != Kind::Dynamic) continue;
         if (c.dynamic == DynamicKind::WorldText) {
             ++textDraws;
-            EXPECT_EQ(c.indices, (5 + 4) * 6u) << "one quad per visible glyph";
+            EXPECT_EQ(c.indexCount, (5 + 4) * 6u) << "one quad per visible glyph";
         } else {
             ++particleDraws;
-            particleTriangles += c.indices / 3;
+            particleTriangles += c.indexCount / 3;
         }
     }
     EXPECT_EQ(particleDraws, 3);
@@ -235,11 +347,11 @@ TEST_F(RendererTest, TheInterfaceIsOneDrawOnTopDroppedAfterTheFrame) {
     ui.items.push_back(label);
     renderer.SubmitUi(ui);
     Draw();
-    ASSERT_FALSE(device.calls.empty());
-    const auto& last = device.calls.back();
+    ASSERT_FALSE(device.calls().empty());
+    const auto& last = device.calls().back();
     EXPECT_EQ(last.kind, Kind::Dynamic);
     EXPECT_EQ(last.dynamic, DynamicKind::Ui);
-    EXPECT_EQ(last.indices, (9 + 1 + 2) * 6u);
+    EXPECT_EQ(last.indexCount, (9 + 1 + 2) * 6u);
     EXPECT_EQ(renderer.lastFrame().drawCalls, 3);
     Draw();
     EXPECT_EQ(renderer.lastFrame().drawCalls, 2) << "a list is drawn in one frame only";
@@ -273,8 +385,8 @@ TEST_F(RendererTest, NineSliceCornersHaveOneSizeOnEveryQuad) {
         ui.items.push_back(quad);
         renderer.SubmitUi(ui);
         Draw();
-        ASSERT_EQ(device.calls.back().dynamic, DynamicKind::Ui) << c.name;
-        const auto& vs = device.calls.back().vertices;
+        ASSERT_EQ(device.calls().back().dynamic, DynamicKind::Ui) << c.name;
+        std::span<const DynamicVertex> vs = device.Vertices(device.calls().back());
         ASSERT_EQ(vs.size(), c.slices * 4u) << c.name;
         // The bottom-left slice, then the top-right one (last).
         const Vec3 first = vs[2].position, lastMin = vs[vs.size() - 4].position;
@@ -294,8 +406,8 @@ TEST_F(RendererTest, OutlinedBoldWorldTextDrawsItsOutlineBehindIt) {
     auto* text = o->AddComponent<TextMesh>();
     text->text = "GO";
     Draw();
-    ASSERT_EQ(device.calls.back().dynamic, DynamicKind::WorldText);
-    const size_t plain = device.calls.back().vertices.size();
+    ASSERT_EQ(device.calls().back().dynamic, DynamicKind::WorldText);
+    const size_t plain = device.Vertices(device.calls().back()).size();
     ASSERT_EQ(plain, 2u * 4u);
 
     text->color = Color{1, 1, 1, 1};
@@ -303,7 +415,7 @@ TEST_F(RendererTest, OutlinedBoldWorldTextDrawsItsOutlineBehindIt) {
     text->outlineWidth = 0.05f;
     text->boldness = 0.03f;
     Draw();
-    const auto& vs = device.calls.back().vertices;
+    std::span<const DynamicVertex> vs = device.Vertices(device.calls().back());
     ASSERT_EQ(vs.size(), plain * 17) << "eight outline copies, eight bold copies, the text";
     auto blue = [](const DynamicVertex& v) { return v.color[2] == 255 && v.color[0] == 0; };
     for (size_t i = 0; i < plain * 8; ++i) ASSERT_TRUE(blue(vs[i])) << "vertex " << i << " is the outline's";
@@ -334,8 +446,8 @@ TEST_F(RendererTest, TurnedInterfaceItemsAreDrawnTurned) {
     ui.items.push_back(plain);
     renderer.SubmitUi(ui);
     Draw();
-    ASSERT_FALSE(device.calls.empty());
-    const std::vector<DynamicVertex>& vs = device.calls.back().vertices;
+    ASSERT_FALSE(device.calls().empty());
+    std::span<const DynamicVertex> vs = device.Vertices(device.calls().back());
     ASSERT_EQ(vs.size(), 4u + 8u + 4u);
     // The bar stands upright: x 80..120, y -80..120.
     for (int i = 0; i < 4; ++i) {
@@ -363,10 +475,10 @@ TEST_F(RendererTest, AttachDrawingPutsTheInterfaceOnTopOfEveryFrame) {
     for (int frame = 1; frame <= 2; ++frame) {
         StepFrames(1);
         EXPECT_EQ(renderer.framesRendered(), frame);
-        ASSERT_FALSE(device.calls.empty());
-        EXPECT_EQ(device.calls.back().kind, Kind::Dynamic);
-        EXPECT_EQ(device.calls.back().dynamic, DynamicKind::Ui);
-        EXPECT_EQ(device.calls.back().indices, 6u) << "the panel's quad, frame " << frame;
+        ASSERT_FALSE(device.calls().empty());
+        EXPECT_EQ(device.calls().back().kind, Kind::Dynamic);
+        EXPECT_EQ(device.calls().back().dynamic, DynamicKind::Ui);
+        EXPECT_EQ(device.calls().back().indexCount, 6u) << "the panel's quad, frame " << frame;
     }
 }
 
