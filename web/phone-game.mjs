@@ -27,6 +27,8 @@ const PLAY = [180, 420];
 const TILE_1 = [97, 287];
 const TILE_2 = [180, 287];
 const NEXT = [180, 375];
+const TITLE = [180, 90];       // the menu's title, no button
+const EXIT_YES = [180, 398];   // the exit panel's confirm button
 // Inside a tile, clear of its number or lock.
 const TILE_CORNER = [-30, -30, 14, 14];
 const CLOCK_BOX = [142, 26, 76, 30];       // the HUD's seconds
@@ -123,6 +125,14 @@ async function openPhone(browser, { init } = {}) {
   return phone;
 }
 
+// A tap after which the page may be gone: no waiting on its frames.
+async function touchAt(phone, [x, y]) {
+  const touch = (type, points) => phone.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [{ x, y, id: 1 }]);
+  await phone.page.waitForTimeout(100);
+  await touch('touchEnd', []).catch(() => {});
+}
+
 // The page's longest frame after its first second, ms.
 async function longestFrame(page, firstFrameAt) {
   return page.evaluate(from => {
@@ -205,6 +215,17 @@ export async function playOnAPhone(browser, port) {
     await phone.context.setOffline(false);
     const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then(r => r.json()));
     if (manifest.name !== 'Droplet Run' || !manifest.icons?.length) fail('the manifest does not name the game with an icon');
+
+    // Quitting from the menu: back asks, and yes leaves the page for the one
+    // before it (a still picture of the menu would be a dead game).
+    await phone.tap(TITLE);  // the first gesture, which the back button needs
+    await phone.back();
+    await phone.frames(30);
+    const left = page.waitForURL(url => !String(url).includes('droplet.html'), { timeout: 30000 })
+      .then(() => true, () => false);
+    await touchAt(phone, EXIT_YES);
+    if (!(await left)) fail('yes in the exit panel did not leave the page');
+    else console.log(`browser test: phone game: back, then yes in the exit panel, leaves the page (now ${page.url()})`);
   } finally {
     const problems = phone.logs.filter(l => /pageerror|Aborted|GL error/.test(l));
     for (const p of problems) fail(`the page reported: ${p}`);

@@ -73,12 +73,34 @@ EM_JS(int, DropletPrefersReducedMotion, (), {
 EM_JS(void, DropletVibrate, (int ms), {
     if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
 });
+// Leaves the page as the browser's back button would: back past the page's
+// own history entry to what came before it, or, when nothing came before (a
+// tab or an installed app opened on the game), closes the window, which a
+// browser may refuse. 0 where there is no page (node).
+EM_JS(int, DropletLeavePage, (), {
+    if (typeof window === 'undefined' || typeof history === 'undefined') return 0;
+    const own = history.state && history.state.droplet ? 2 : 1;
+    if (history.length > own) history.go(-own);
+    else window.close();
+    return 1;
+});
 // clang-format on
 #endif
 
 }  // namespace
 
-void Application::Quit() { quit = true; }
+void Application::Quit() {
+#ifdef __EMSCRIPTEN__
+    // A page does not end its own loop: a stopped loop would leave the
+    // player a still picture. It leaves the page instead, and plays on if
+    // the browser keeps it.
+    if (DropletLeavePage()) {
+        Log::Write("Application: quitting leaves the page");
+        return;
+    }
+#endif
+    quit = true;
+}
 bool Application::quitRequested() { return quit; }
 void Application::ClearQuitRequest() { quit = false; }
 

@@ -21,7 +21,9 @@ public:
     static constexpr int VIBRATE_MS = 200;
 
     // Asks the window loop to end after the current frame; the loop reads
-    // quitRequested(). Headless runs end on their frame count instead.
+    // quitRequested(). Headless runs end on their frame count instead. On a
+    // web page it leaves the page (back to what came before it, or closing
+    // its window where the browser allows) and the loop goes on.
     static void Quit();
     static bool quitRequested();
     // Forgets a quit request (tests, a restarted loop).
