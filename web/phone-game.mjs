@@ -125,11 +125,12 @@ async function openPhone(browser, { init } = {}) {
   return phone;
 }
 
-// A tap after which the page may be gone: no waiting on its frames.
+// A tap after which the page may be gone: no waiting on its frames once
+// the finger is up (the game sees it down for two frames first).
 async function touchAt(phone, [x, y]) {
   const touch = (type, points) => phone.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   await touch('touchStart', [{ x, y, id: 1 }]);
-  await phone.page.waitForTimeout(100);
+  await phone.frames(2);
   await touch('touchEnd', []).catch(() => {});
 }
 
