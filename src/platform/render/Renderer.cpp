@@ -81,12 +81,6 @@ uint32_t SortBits(float value) {
 // the order met).
 uint64_t OrderKey(uint32_t sortBits, size_t index) { return (static_cast<uint64_t>(sortBits) << 32) | index; }
 
-size_t PairHash(const void* a, const void* b) {
-    auto x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(a)) * 0x9E3779B97F4A7C15ull;
-    auto y = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b)) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<size_t>((x ^ y) >> 32);
-}
-
 // The six planes of a view-projection (GL clip space), pointing inwards.
 struct Frustum {
     Vec4 planes[6];
@@ -203,7 +197,6 @@ void Renderer::RenderCamera(World& world, Camera& camera, const SceneLighting& l
     Frustum frustum(frame.viewProjection);
     Vec3 forward = camera.transform().forward();
     items.clear();
-    ClearGroups();
     ComponentRegistry<MeshRenderer>::Of(world).ForEach([&](MeshRenderer& r) {
         int layer = r.gameObject().layer();
         if (!(camera.cullingMask & (1 << layer))) return;
@@ -216,17 +209,16 @@ void Renderer::RenderCamera(World& world, Camera& camera, const SceneLighting& l
             ++current.culled;
             return;
         }
-        int group = GroupOf(*mesh, *material);
-        ++groups[static_cast<size_t>(group)].count;
-        items.push_back(Item{&r.transform().localToWorld(), group, glm::dot(bounds.centre - frame.position, forward)});
+        items.push_back(Item{mesh, material, &r.transform().localToWorld(),
+                             glm::dot(bounds.centre - frame.position, forward)});
     });
     SortItems();
 
     models.clear();
     batches.clear();
-    BuildBatches(opaqueOrder);
+    for (const OpaqueKey& key : opaqueOrder) AddToBatches(static_cast<uint32_t>(key.order));
     const size_t opaqueBatches = batches.size();
-    BuildBatches(transparentOrder);
+    for (uint64_t key : transparentOrder) AddToBatches(static_cast<uint32_t>(key));
     device.SetInstances(models);
 
     DrawBatches(0, opaqueBatches);
@@ -241,82 +233,39 @@ void Renderer::RenderCamera(World& world, Camera& camera, const SceneLighting& l
     DrawParticles(world, frame);
 }
 
-void Renderer::ClearGroups() {
-    groups.clear();
-    std::fill(groupTable.begin(), groupTable.end(), 0);
-}
-
-int Renderer::GroupOf(const Mesh& mesh, const Material& material) {
-    if (groupTable.size() < 2 * (groups.size() + 1)) {
-        // At most half full: twice the size, the groups so far entered again.
-        groupTable.assign(std::max<size_t>(64, groupTable.size() * 2), 0);
-        std::vector<Group> entered;
-        entered.swap(groups);
-        for (const Group& g : entered) GroupOf(*g.mesh, *g.material);
-        for (size_t i = 0; i < entered.size(); ++i) groups[i].count = entered[i].count;
-    }
-    const size_t mask = groupTable.size() - 1;
-    size_t slot = PairHash(&mesh, &material) & mask;
-    for (; groupTable[slot] != 0; slot = (slot + 1) & mask) {
-        const Group& g = groups[static_cast<size_t>(groupTable[slot] - 1)];
-        if (g.mesh == &mesh && g.material == &material) return groupTable[slot] - 1;
-    }
-    groups.push_back(Group{&mesh, &material, 0, 0});
-    groupTable[slot] = static_cast<int>(groups.size());
-    return static_cast<int>(groups.size()) - 1;
-}
-
 void Renderer::SortItems() {
-    // Opaque groups by shader, material and mesh, each a run of opaqueOrder.
-    groupOrder.clear();
-    for (size_t g = 0; g < groups.size(); ++g)
-        if (groups[g].material->shader != Shader::Transparent) groupOrder.push_back(static_cast<int>(g));
-    std::sort(groupOrder.begin(), groupOrder.end(), [this](int a, int b) {
-        const Group& x = groups[static_cast<size_t>(a)];
-        const Group& y = groups[static_cast<size_t>(b)];
-        if (x.material->shader != y.material->shader) return x.material->shader < y.material->shader;
-        if (x.material->id() != y.material->id()) return x.material->id() < y.material->id();
-        return x.mesh->id() < y.mesh->id();
-    });
-    int runs = 0;
-    for (int g : groupOrder) {
-        Group& group = groups[static_cast<size_t>(g)];
-        group.next = runs;
-        runs += group.count;
-    }
-    opaqueOrder.resize(static_cast<size_t>(runs));
+    opaqueOrder.clear();
     transparentOrder.clear();
     for (size_t i = 0; i < items.size(); ++i) {
-        Group& group = groups[static_cast<size_t>(items[i].group)];
-        if (group.material->shader == Shader::Transparent)
-            transparentOrder.push_back(OrderKey(~SortBits(items[i].depth), i));  // far to near
+        const Item& item = items[i];
+        if (item.material->shader == Shader::Transparent)
+            transparentOrder.push_back(OrderKey(~SortBits(item.depth), i));  // far to near
         else
-            opaqueOrder[static_cast<size_t>(group.next++)] = OrderKey(SortBits(items[i].depth), i);
+            opaqueOrder.push_back(OpaqueKey{item.material->shader, item.material->id(), item.mesh->id(),
+                                            OrderKey(SortBits(item.depth), i)});
     }
-    // Within a run front to back; equal depths keep the order met.
-    auto run = opaqueOrder.begin();
-    for (int g : groupOrder) {
-        auto end = run + groups[static_cast<size_t>(g)].count;
-        std::sort(run, end);
-        run = end;
-    }
+    // By shader, material and mesh (a batch's key), then front to back;
+    // equal depths keep the order met.
+    std::sort(opaqueOrder.begin(), opaqueOrder.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
+        if (a.shader != b.shader) return a.shader < b.shader;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.order < b.order;
+    });
     std::sort(transparentOrder.begin(), transparentOrder.end());
 }
 
-void Renderer::BuildBatches(const std::vector<uint64_t>& order) {
-    for (uint64_t key : order) {
-        const Item& item = items[static_cast<uint32_t>(key)];
-        const Group& group = groups[static_cast<size_t>(item.group)];
-        Batch* b = batches.empty() ? nullptr : &batches.back();
-        bool join = b && b->mesh == group.mesh && b->material == group.material && b->count < MAX_INSTANCES &&
-                    b->first + b->count == static_cast<int>(models.size());
-        if (!join) {
-            batches.push_back(Batch{group.mesh, group.material, static_cast<int>(models.size()), 0});
-            b = &batches.back();
-        }
-        models.push_back(*item.model);
-        ++b->count;
+void Renderer::AddToBatches(size_t index) {
+    const Item& item = items[index];
+    Batch* b = batches.empty() ? nullptr : &batches.back();
+    bool join = b && b->mesh == item.mesh && b->material == item.material && b->count < MAX_INSTANCES &&
+                b->first + b->count == static_cast<int>(models.size());
+    if (!join) {
+        batches.push_back(Batch{item.mesh, item.material, static_cast<int>(models.size()), 0});
+        b = &batches.back();
     }
+    models.push_back(*item.model);
+    ++b->count;
 }
 
 void Renderer::DrawBatches(size_t begin, size_t end) {

@@ -61,17 +61,18 @@ public:
 private:
     // A mesh renderer in view.
     struct Item {
-        const Mat4* model;
-        int group;    // in groups
-        float depth;  // along the camera's view
-    };
-    // What the renderers in view that share a mesh and a material have in
-    // common: their batches' key.
-    struct Group {
         const Mesh* mesh;
         const Material* material;
-        int count;  // its items
-        int next;   // where its next item goes in opaqueOrder, while sorting
+        const Mat4* model;
+        float depth;  // along the camera's view
+    };
+    // An opaque item's place in the frame: its batch's key (held here, so
+    // that sorting reads no pointers), then depth and index (OrderKey).
+    struct OpaqueKey {
+        Shader shader;
+        uint64_t material;
+        uint64_t mesh;
+        uint64_t order;
     };
     struct Batch {
         const Mesh* mesh;
@@ -92,16 +93,12 @@ private:
         std::vector<Sprite> sprites;
     };
     void RenderCamera(World& world, Camera& camera, const SceneLighting& lighting);
-    // Empties this camera's groups (the table keeps its size).
-    void ClearGroups();
-    // Where the group of mesh and material is in groups, entered when new.
-    int GroupOf(const Mesh& mesh, const Material& material);
     // Fills opaqueOrder (by shader, material and mesh, then front to back)
     // and transparentOrder (back to front) from items.
     void SortItems();
-    // Appends the models of items in order to models, and their batches
-    // (equal neighbours merged) to batches.
-    void BuildBatches(const std::vector<uint64_t>& order);
+    // Appends an item's model to models, and to the last batch when it is
+    // of the same mesh and material, else to a new one.
+    void AddToBatches(size_t index);
     void DrawBatches(size_t begin, size_t end);
     void DrawText(World& world, const CameraFrame& frame);
     void DrawParticles(World& world, const CameraFrame& frame);
@@ -121,11 +118,8 @@ private:
     // Scratch, kept between frames to avoid allocation.
     std::vector<Camera*> cameras;
     std::vector<Item> items;             // in view, in the order met
-    std::vector<Group> groups;           // this camera's
-    std::vector<int> groupTable;         // open addressing: group index + 1, 0 free
-    std::vector<int> groupOrder;         // opaque groups, sorted
-    std::vector<uint64_t> opaqueOrder;   // sort key << 32 | item index
-    std::vector<uint64_t> transparentOrder;
+    std::vector<OpaqueKey> opaqueOrder;
+    std::vector<uint64_t> transparentOrder;  // sort key << 32 | item index
     std::vector<Batch> batches;
     std::vector<Mat4> models;
     std::vector<DynamicVertex> vertices;
