@@ -3,21 +3,17 @@
 #include <memory>
 
 #include "app/Autoplay.h"
-#include "app/registration/RegisterComponents.h"
-#include "content/GameAudio.h"
-#include "content/RenderContent.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Log.h"
-#include "platform/physics/Physics.h"
 #include "platform/scene/World.h"
 #include "player/PlayerMotor.h"
 #include "run/GameManager.h"
-#include "SceneLoad.h"
+#include "BenchGame.h"
 
 namespace droplet {
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
+constexpr float DT = BENCH_DT;
 constexpr int LEVEL = 1;
 constexpr int HAZARD_LEVEL = 7;
 // The busiest level: of the hazard level (7) and the two generated ones
@@ -29,17 +25,7 @@ constexpr int HAZARD_LEVEL = 7;
 // against 620), but most of them are still scenery.
 constexpr int BUSIEST_LEVEL = 11;
 constexpr int LAST_LEVEL = 12;
-constexpr int PLAYER_LAYER = 8;
-constexpr int HAZARD_LAYERS[] = {9, 10};
 constexpr const char* GENERATED_LEVEL = "scenes/sample_generator.json";
-
-// What the app does once before its first scene: types, meshes and
-// textures, sounds.
-void PrepareGame() {
-    RegisterGameTypes();
-    RegisterRenderContent();
-    RegisterGameAudio();
-}
 
 // A fresh world running a level, its first frame done. The player passes
 // through the hazards so that the run lasts until its countdown ends.
@@ -47,7 +33,7 @@ std::unique_ptr<World> StartLevel(int level = LEVEL) {
     auto world = std::make_unique<World>(1);
     AttachEngineSystems(*world);
     if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS) || !world->scenes.LoadSceneNow(level)) return nullptr;
-    for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, true);
+    PassThroughHazards(true);
     world->Step(DT);
     return world;
 }
@@ -108,7 +94,7 @@ void BM_LevelFrame(benchmark::State& state) {
             if (!world) break;
         }
     }
-    for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, false);
+    PassThroughHazards(false);
 }
 // A fixed count, so that every repetition measures the same three runs.
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -143,7 +129,7 @@ void BM_HazardLevelFrame(benchmark::State& state) {
             if (!world) break;
         }
     }
-    for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, false);
+    PassThroughHazards(false);
 }
 BENCHMARK(BM_HazardLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -226,22 +212,4 @@ BENCHMARK(BM_LevelLoad)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
-
-void TimeSceneLoads(benchmark::State& state, int index, const char* failure) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<World>(1);
-        AttachEngineSystems(*world);
-        bool listed = world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS);
-        state.ResumeTiming();
-        if (!listed || !world->scenes.LoadSceneNow(index)) {
-            state.SkipWithError(failure);
-            break;
-        }
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
-}
-
 }  // namespace droplet

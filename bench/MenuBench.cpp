@@ -2,25 +2,16 @@
 
 #include <memory>
 
-#include "app/registration/RegisterComponents.h"
-#include "content/GameAudio.h"
-#include "content/RenderContent.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
-#include "SceneLoad.h"
+#include "BenchGame.h"
 
 namespace droplet {
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
+constexpr float DT = BENCH_DT;
 constexpr int MENU = 0;
-
-void PrepareGame() {
-    RegisterGameTypes();
-    RegisterRenderContent();
-    RegisterGameAudio();
-}
 
 // Loading the main menu into a fresh world: its file and prefabs (the
 // backdrop's planet reads its six baked face meshes), building the objects

@@ -3,28 +3,23 @@
 #include <chrono>
 #include <memory>
 
-#include "app/registration/RegisterComponents.h"
-#include "content/GameAudio.h"
-#include "content/RenderContent.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/Log.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/RecordingRenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 #include "run/GameManager.h"
+#include "BenchGame.h"
 
 namespace droplet {
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
+constexpr float DT = BENCH_DT;
 // The busiest level to draw: level 7 (holes, sliding walls, rolling fire,
 // the power-up spawner) has the most objects in view (about 530 drawn, 60
 // culled) and the most draw calls (40 at most over a run; the generated
 // levels 11 and 12 reach 38 and 37 with about 360 and 310 objects).
 constexpr int BUSIEST_LEVEL = 7;
-constexpr int PLAYER_LAYER = 8;
-constexpr int HAZARD_LAYERS[] = {9, 10};
 
 // A fresh world running a level drawn by renderer, its first frame done.
 // The interface hands its list to the renderer as in a window run, but the
@@ -36,7 +31,7 @@ std::unique_ptr<World> StartDrawnLevel(int level, Renderer& renderer) {
     AttachDrawing(*world, renderer);
     world->stages.Set(FrameStage::PresentRender, nullptr);
     if (!world->scenes.LoadBuildList(DROPLET_BENCH_ASSETS) || !world->scenes.LoadSceneNow(level)) return nullptr;
-    for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, true);
+    PassThroughHazards(true);
     world->Step(DT);
     renderer.Render(*world);  // the first frame makes the meshes
     return world;
@@ -49,9 +44,7 @@ std::unique_ptr<World> StartDrawnLevel(int level, Renderer& renderer) {
 // frames, and the level is reloaded when its run is over. Reports the draw
 // calls of the last frame and the most of any frame.
 void BM_RenderFrame(benchmark::State& state) {
-    RegisterGameTypes();
-    RegisterRenderContent();
-    RegisterGameAudio();
+    PrepareGame();
     LogCapture quiet;
     RecordingRenderDevice device;
     Renderer renderer(device);
@@ -74,7 +67,7 @@ void BM_RenderFrame(benchmark::State& state) {
         renderer.Render(*world);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    for (int layer : HAZARD_LAYERS) Physics::IgnoreLayerCollision(PLAYER_LAYER, layer, false);
+    PassThroughHazards(false);
     state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
     state.counters["most_draw_calls"] = renderer.peakFrame().drawCalls;
     state.counters["objects"] = renderer.lastFrame().objects;

@@ -7,9 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/registration/RegisterComponents.h"
 #include "content/GameAudio.h"
-#include "content/RenderContent.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
@@ -17,11 +15,12 @@
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "BenchGame.h"
 
 namespace droplet {
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
+constexpr float DT = BENCH_DT;
 
 // The worst frame of a heard run's first seconds: level 1 on the real
 // sound output (openal-soft's null device), in which every sound of the
@@ -31,9 +30,7 @@ constexpr float DT = 1.0f / 60.0f;
 // frame's time; its budget is 1 ms.
 void BM_FirstSoundFrame(benchmark::State& state) {
     setenv("ALSOFT_DRIVERS", "null", 1);
-    RegisterGameTypes();
-    RegisterRenderContent();
-    RegisterGameAudio();
+    PrepareGame();
     MakeGameAudio();
     ClipMaker::Finish();
     LogCapture quiet;
