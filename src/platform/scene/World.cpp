@@ -218,14 +218,17 @@ void World::RefreshActive(GameObject& root) {
 void World::ComputeActive(GameObject& root, std::vector<GameObject*>& woke, std::vector<GameObject*>& slept) {
     // Work out the new state of the whole subtree first, then call out: the
     // callbacks may change the hierarchy again.
-    for (GameObject* o : Subtree(root)) {
+    auto update = [&](GameObject* o) {
         Transform* p = o->tf.parent();
         bool parentActive = p ? p->gameObject().activeHierarchy : true;
         bool want = o->active && !o->destroyed && parentActive && o->scenePtr->isLoaded && suspendWake == 0;
-        if (want == o->activeHierarchy) continue;
+        if (want == o->activeHierarchy) return;
         o->activeHierarchy = want;
         (want ? woke : slept).push_back(o);
-    }
+    };
+    // A new object has no children: no list of one to make.
+    if (root.tf.childList.empty()) return update(&root);
+    for (GameObject* o : Subtree(root)) update(o);
 }
 
 void World::ApplyActive(const std::vector<GameObject*>& woke, const std::vector<GameObject*>& slept) {
