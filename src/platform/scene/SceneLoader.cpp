@@ -466,9 +466,11 @@ public:
     // only a prefab named more than once is kept for copying. Only a guess
     // at what is used more than once: it decides nothing but speed.
     void CountPrefabUses(std::string_view text) {
-        constexpr std::string_view KEY = "\"prefab\"";
+        constexpr std::string_view KEY = "prefab\"";  // found by its rarer first letter
         for (size_t at = text.find(KEY); at != std::string_view::npos; at = text.find(KEY, at)) {
+            const bool quoted = at > 0 && text[at - 1] == '"';
             at += KEY.size();
+            if (!quoted) continue;
             while (at < text.size() && (text[at] == ' ' || text[at] == ':' || text[at] == '\n' || text[at] == '\t' ||
                                         text[at] == '\r'))
                 ++at;
@@ -775,15 +777,18 @@ private:
             }
             if (i >= pending.size()) break;
             before.emplace_back(errors.size(), typeLookups);
-            if (pending[i].copied) continue;
-            PendingFields p = pending[i];
-            if (!ctxScope || p.scope != ctxScope || p.file != ctx.file) {
-                ctx = Context(p.file, p.path, p.scope);
-                ctxScope = p.scope;
+            // What reading needs is taken first: reading may add entries, which moves the list.
+            const PendingFields& entry = pending[i];
+            if (entry.copied) continue;
+            Component* const component = entry.component;
+            const Json* const data = entry.data;
+            if (!ctxScope || entry.scope != ctxScope || entry.file != ctx.file) {
+                ctx = Context(entry.file, entry.path, entry.scope);
+                ctxScope = entry.scope;
             }
-            ctx.path = p.path;
-            const TypeInfo* type = p.component->type();
-            for (auto it = p.data->begin(); it != p.data->end(); ++it) {
+            ctx.path = entry.path;
+            const TypeInfo* type = component->type();
+            for (auto it = data->begin(); it != data->end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "type" || key == "id" || key == "enabled") continue;
                 LoadContext::Scope s(ctx, key);
@@ -792,7 +797,7 @@ private:
                     ctx.Error("unknown field " + Quoted(key) + " of " + type->name);
                     continue;
                 }
-                ReadField(*f, f->owner->self(p.component), it.value(), ctx);
+                ReadField(*f, f->owner->self(component), it.value(), ctx);
             }
         }
     }

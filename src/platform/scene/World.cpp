@@ -228,7 +228,17 @@ void World::ComputeActive(GameObject& root, std::vector<GameObject*>& woke, std:
     };
     // A new object has no children: no list of one to make.
     if (root.tf.childList.empty()) return update(&root);
-    for (GameObject* o : Subtree(root)) update(o);
+    // Parents before children, as Subtree lists them, through a stack kept
+    // between calls (nothing here calls out, so nothing comes back in).
+    std::vector<GameObject*>& stack = activeWalk;
+    stack.assign(1, &root);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        update(o);
+        const auto& kids = o->tf.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
 }
 
 void World::ApplyActive(const std::vector<GameObject*>& woke, const std::vector<GameObject*>& slept) {
