@@ -42,6 +42,10 @@ struct PendingFields {
     std::string path;
     IdScope* scope;
     bool copied = false;  // filled already, copied from the first instance of its prefab
+    // A copy's entry takes its file and path from this one (same prefab,
+    // same place), instead of holding strings of its own; NONE for others.
+    size_t textOf = NONE;
+    static constexpr size_t NONE = ~size_t(0);
 };
 
 // One object or component of the first instance of a prefab, as the
@@ -74,6 +78,7 @@ struct Copy {
 struct Master {
     std::vector<Piece> pieces;
     std::unordered_map<const Object*, size_t> index;  // source -> its piece
+    std::unordered_map<const IdScope*, size_t> scopeIndex;  // its id scopes -> their place from scopeBegin
     size_t pendingBegin = 0, pendingEnd = 0;
     size_t scopeBegin = 0, scopeEnd = 0;
     size_t enteredBegin = 0, enteredEnd = 0;
@@ -489,6 +494,7 @@ private:
         m.pendingEnd = pending.size();
         m.scopeEnd = scopes.size();
         m.enteredEnd = entered.size();
+        for (size_t k = m.scopeBegin; k < m.scopeEnd; ++k) m.scopeIndex.emplace(scopes[k].get(), k - m.scopeBegin);
         m.pieces.reserve(built.size() - builtBegin);
         for (size_t k = builtBegin; k < built.size(); ++k) {
             Object* o = built[k];
@@ -566,14 +572,19 @@ private:
         };
         // The id scopes of the copy, with the same ids naming its objects.
         const size_t firstScope = scopes.size();
+        auto mapScope = [&](IdScope* s) -> IdScope* {
+            auto found = m.scopeIndex.find(s);
+            if (found == m.scopeIndex.end()) return s;
+            DROPLET_ASSERT(firstScope + found->second < scopes.size(), "an id scope copied before its outer one");
+            return scopes[firstScope + found->second].get();
+        };
         for (size_t k = m.scopeBegin; k < m.scopeEnd; ++k) {
             const IdScope& from = *scopes[k];
             auto to = std::make_unique<IdScope>();
             for (const auto& [id, object] : from.ids) to->ids.emplace(id, map(object));
             to->where = from.where;
-            to->outer = from.outer;
-            for (size_t j = m.scopeBegin; j < m.scopeEnd; ++j)
-                if (from.outer == scopes[j].get()) to->outer = scopes[firstScope + (j - m.scopeBegin)].get();
+            // An outer scope is made before the scopes inside it.
+            to->outer = mapScope(from.outer);
             scopes.push_back(std::move(to));
         }
         local = scopes[firstScope].get();
@@ -581,13 +592,10 @@ private:
         // their turn when they cannot be copied.
         copy.pendingBegin = pending.size();
         for (size_t k = m.pendingBegin; k < m.pendingEnd; ++k) {
-            PendingFields p = pending[k];
-            p.component = static_cast<Component*>(map(p.component));
-            for (size_t j = m.scopeBegin; j < m.scopeEnd; ++j)
-                if (p.scope == scopes[j].get()) {
-                    p.scope = scopes[firstScope + (j - m.scopeBegin)].get();
-                    break;
-                }
+            const PendingFields& from = pending[k];
+            PendingFields p{static_cast<Component*>(map(from.component)), from.data, {}, {}, from.scope};
+            p.textOf = from.textOf == PendingFields::NONE ? k : from.textOf;
+            p.scope = mapScope(p.scope);
             pending.push_back(std::move(p));
         }
         GameObject* root = static_cast<GameObject*>(copy.made.front());
@@ -782,11 +790,12 @@ private:
             if (entry.copied) continue;
             Component* const component = entry.component;
             const Json* const data = entry.data;
-            if (!ctxScope || entry.scope != ctxScope || entry.file != ctx.file) {
-                ctx = Context(entry.file, entry.path, entry.scope);
+            const PendingFields& text = entry.textOf == PendingFields::NONE ? entry : pending[entry.textOf];
+            if (!ctxScope || entry.scope != ctxScope || text.file != ctx.file) {
+                ctx = Context(text.file, text.path, entry.scope);
                 ctxScope = entry.scope;
             }
-            ctx.path = entry.path;
+            ctx.path = text.path;
             const TypeInfo* type = component->type();
             for (auto it = data->begin(); it != data->end(); ++it) {
                 const std::string& key = it.key();
