@@ -496,12 +496,17 @@ private:
         m.enteredEnd = entered.size();
         for (size_t k = m.scopeBegin; k < m.scopeEnd; ++k) m.scopeIndex.emplace(scopes[k].get(), k - m.scopeBegin);
         m.pieces.reserve(built.size() - builtBegin);
+        // The piece of an object made earlier in the instance, or -1.
+        auto owner = [&m](const GameObject* g) {
+            auto found = m.index.find(g);
+            return found == m.index.end() ? -1 : static_cast<int>(found->second);
+        };
         for (size_t k = builtBegin; k < built.size(); ++k) {
             Object* o = built[k];
             Piece piece{o, -1, nullptr};
             if (auto* g = dynamic_cast<GameObject*>(o)) {
                 const Transform& t = g->transform();
-                if (k != builtBegin) piece.owner = static_cast<int>(m.index.at(&t.parent()->gameObject()));
+                if (k != builtBegin) piece.owner = t.parent() ? owner(&t.parent()->gameObject()) : -1;
                 piece.name = g->name;
                 piece.tag = g->tag;
                 piece.layer = g->layer();
@@ -511,13 +516,17 @@ private:
                 piece.scale = t.localScale();
             } else {
                 auto* c = static_cast<Component*>(o);
-                piece.owner = static_cast<int>(m.index.at(&c->gameObject()));
+                piece.owner = owner(&c->gameObject());
                 piece.type = c->type();
                 piece.enabled = c->enabled();
+                if (!piece.type || !piece.type->create) return;
             }
+            // Only the root hangs outside the instance.
+            if (piece.owner < 0 && k != builtBegin) return;
             m.index.emplace(o, m.pieces.size());
             m.pieces.push_back(std::move(piece));
         }
+        if (m.pieces.empty() || m.pieces.front().type) return;
         masterOf.emplace(prefabPath, masters.size());
         masters.push_back(std::move(m));
     }
