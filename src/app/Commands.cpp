@@ -189,11 +189,12 @@ void ReportClampedDt(const Options& opts) {
 
 }  // namespace
 
-int Commands::Headless(const Options& opts) {
+int Commands::Headless(const Options& opts, std::unique_ptr<World>* left) {
     // The null renderer draws nothing but counts what a window would draw.
     NullRenderDevice nullDevice;
     Renderer renderer(nullDevice);
-    World world(opts.seed);
+    auto owned = std::make_unique<World>(opts.seed);
+    World& world = *owned;
     FrameProfile profile;
     if (opts.stats) {
         renderer.Init(opts.assets);
@@ -221,6 +222,7 @@ int Commands::Headless(const Options& opts) {
     PrintOutcome(world, frames);
     if (!opts.replay.empty() && !opts.autoplay) std::printf("run hash %s\n", StateHash::Text(runHash.value()).c_str());
     if (opts.stats) std::printf("%s\n%s\n", renderer.StatsText().c_str(), profile.Text().c_str());
+    if (left) *left = std::move(owned);
     return rc;
 }
 

@@ -1,15 +1,21 @@
 #pragma once
+#include <memory>
+
 #include "app/CommandLine.h"
 
 namespace droplet {
+
+class World;
 
 // The droplet command's modes. Each returns the process exit code.
 class Commands {
 public:
     // Runs a scene without window or sound for opts.frames frames at the
     // fixed frame time and prints the state hash; with opts.stats also the
-    // draw calls and triangles the null renderer counted.
-    static int Headless(const Options& opts);
+    // draw calls and triangles the null renderer counted. A caller that ends
+    // the program next may take the world in `left` instead of having it torn
+    // down (after a finished run only; it is not to be used again).
+    static int Headless(const Options& opts, std::unique_ptr<World>* left = nullptr);
     // Runs a scene in real time, paced to the frame-rate target, and prints
     // the state hash when opts.frames have run.
     static int RealTime(const Options& opts);

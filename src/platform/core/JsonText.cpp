@@ -196,6 +196,9 @@ private:
             ++at;
             return true;
         }
+        // Most arrays in the game's files are vectors and colours: room for
+        // four saves growing them one by one.
+        items.reserve(4);
         while (true) {
             if (!Value(items.emplace_back(), depth)) return false;
             SkipSpace();

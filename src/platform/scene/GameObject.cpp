@@ -46,6 +46,7 @@ void GameObject::OnParentChanged() { worldPtr->RefreshActive(*this); }
 void SetComponentFlags(Component& c, ComponentFlags flags) {
     c.wantsUpdate = flags.update;
     c.wantsLateUpdate = flags.lateUpdate;
+    if (flags.type) c.typeInfo = flags.type;
 }
 
 }  // namespace droplet

@@ -97,6 +97,7 @@ constexpr bool OverridesLateUpdate() {
 struct ComponentFlags {
     bool update = false;
     bool lateUpdate = false;
+    const TypeInfo* type = nullptr;  // its registered type, when known (else found when attached)
 };
 void SetComponentFlags(Component& c, ComponentFlags flags);
 

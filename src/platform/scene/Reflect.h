@@ -108,9 +108,14 @@ const TypeInfo& RecordType(std::type_index id);
 
 template <class V, class Enable>
 struct Codec {
-    static void Read(V& v, const Json& j, LoadContext& ctx) { ReadRecord(RecordType(typeid(V)), &v, j, ctx); }
-    static Json Write(const V& v) { return WriteRecord(RecordType(typeid(V)), &v); }
-    static void Copy(V& d, const V& s, const CopyContext& c) { CopyRecord(RecordType(typeid(V)), &d, &s, c); }
+    static void Read(V& v, const Json& j, LoadContext& ctx) { ReadRecord(Type(), &v, j, ctx); }
+    static Json Write(const V& v) { return WriteRecord(Type(), &v); }
+    static void Copy(V& d, const V& s, const CopyContext& c) { CopyRecord(Type(), &d, &s, c); }
+    // Looked up once: registered types stay where they are for the program's life.
+    static const TypeInfo& Type() {
+        static const TypeInfo& type = RecordType(typeid(V));
+        return type;
+    }
 };
 
 template <>
@@ -384,9 +389,9 @@ private:
         if constexpr (std::is_base_of_v<Component, T>) {
             info.isComponent = true;
             if constexpr (!std::is_abstract_v<T>)
-                info.create = [] {
+                info.create = [type = &info] {
                     auto c = std::make_unique<T>();
-                    SetComponentFlags(*c, {OverridesUpdate<T>(), OverridesLateUpdate<T>()});
+                    SetComponentFlags(*c, {OverridesUpdate<T>(), OverridesLateUpdate<T>(), type});
                     return std::unique_ptr<Component>(std::move(c));
                 };
             info.self = [](Component* c) -> void* { return static_cast<T*>(c); };

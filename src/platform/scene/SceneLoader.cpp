@@ -41,6 +41,49 @@ struct PendingFields {
     std::string file;
     std::string path;
     IdScope* scope;
+    bool copied = false;  // filled already, copied from the first instance of its prefab
+    // A copy's entry takes its file and path from this one (same prefab,
+    // same place), instead of holding strings of its own; NONE for others.
+    size_t textOf = NONE;
+    static constexpr size_t NONE = ~size_t(0);
+};
+
+// One object or component of the first instance of a prefab, as the
+// prefab made it (before the instance's own keys and overrides).
+struct Piece {
+    Object* source;
+    int owner;             // index of the parent object (-1 for the root) or of the component's object
+    const TypeInfo* type;  // a component's type; null for an object
+    bool enabled = true;   // a component's
+    std::string name, tag;  // an object's
+    int layer = 0;
+    bool active = true;
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1.0f};
+};
+
+// A later instance of a prefab, made as a copy of the first.
+struct Copy {
+    std::vector<Object*> made;  // made[k] is the copy of pieces[k]
+    size_t pendingBegin;        // its field entries, one for each of the first instance's
+};
+
+// The first instance of a prefab that later instances copy: what it made,
+// in order, and where its field entries, id scopes and nested prefabs lie
+// in the builder's lists. A copy is made exactly as the prefab's file
+// would make it; its fields are copied once the first instance's are
+// filled, or (if filling those raised any problem or looked up a component
+// by type) read from the file in its own turn, as any instance's.
+struct Master {
+    std::vector<Piece> pieces;
+    std::unordered_map<const Object*, size_t> index;  // source -> its piece
+    std::unordered_map<const IdScope*, size_t> scopeIndex;  // its id scopes -> their place from scopeBegin
+    size_t pendingBegin = 0, pendingEnd = 0;
+    size_t scopeBegin = 0, scopeEnd = 0;
+    size_t enteredBegin = 0, enteredEnd = 0;
+    int depth = 0;
+    std::vector<Copy> copies;
 };
 
 bool IsOneOf(const std::string& key, std::initializer_list<std::string_view> keys) {
@@ -189,6 +232,7 @@ private:
     // The first component of the type among the objects built so far (all
     // of them by the time fields are filled).
     Object* FirstOfType(const std::string& typeName, std::string& error) {
+        ++typeLookups;
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent) {
             error = "unknown component type '" + typeName + "'";
@@ -309,6 +353,7 @@ private:
             }
         if (!Room(ctx)) return nullptr;
         GameObject* o = world.CreateInScene(scene, "GameObject", parent);
+        built.push_back(o);
         ApplyObjectKeys(*o, keys, ctx);
         if (const Json* id = keys.id) Register(scope, *id, o, ctx);
         if (const Json* comps = keys.components) BuildComponents(*o, *comps, ctx, scope);
@@ -348,6 +393,7 @@ private:
         }
         if (!Room(ctx)) return;
         Component* added = o.AddComponent(type->create());
+        built.push_back(added);
         if (const Json* enabledValue = Member(j, "enabled")) {
             // Waking is suspended while building, so this calls nothing yet.
             LoadContext::Scope s(ctx, "enabled");
@@ -383,12 +429,30 @@ private:
                 return nullptr;
             }
         }
-        scopes.push_back(std::make_unique<IdScope>());
-        IdScope& local = *scopes.back();
-        LoadContext inside = Context(prefabPath, "", &local);
-        GameObject* root = BuildObject(*prefab, parent, inside, local, depth + 1);
+        // An instance that adds components to its root is made from the file.
+        const bool plain = !keys.components;
+        IdScope* localScope = nullptr;
+        GameObject* root = nullptr;
+        if (Master* master = plain ? CopySource(prefabPath, depth) : nullptr) {
+            root = BuildCopy(*master, parent, localScope);
+        } else {
+            Master m;
+            m.pendingBegin = pending.size();
+            m.scopeBegin = scopes.size();
+            m.enteredBegin = entered.size();
+            m.depth = depth;
+            const size_t errorsBefore = errors.size(), builtBegin = built.size();
+            scopes.push_back(std::make_unique<IdScope>());
+            localScope = scopes.back().get();
+            LoadContext inside = Context(prefabPath, "", localScope);
+            root = BuildObject(*prefab, parent, inside, *localScope, depth + 1);
+            if (plain && root && !full && errors.size() == errorsBefore && errors.size() < errorLimit &&
+                uses[prefabPath] > 1 && !masterOf.count(prefabPath))
+                AddMaster(prefabPath, std::move(m), builtBegin);
+        }
         expanding.pop_back();
         if (!root) return nullptr;
+        IdScope& local = *localScope;
         ApplyObjectKeys(*root, keys, ctx);
         if (const Json* id = keys.id) {
             Register(scope, *id, root, ctx);
@@ -400,6 +464,174 @@ private:
         // their references are the file's that holds the instance.
         if (const Json* comps = keys.components) BuildComponents(*root, *comps, ctx, scope);
         return root;
+    }
+
+public:
+    // Counts the prefab paths that text names ("prefab": "path"), so that
+    // only a prefab named more than once is kept for copying. Only a guess
+    // at what is used more than once: it decides nothing but speed.
+    void CountPrefabUses(std::string_view text) {
+        constexpr std::string_view KEY = "prefab\"";  // found by its rarer first letter
+        for (size_t at = text.find(KEY); at != std::string_view::npos; at = text.find(KEY, at)) {
+            const bool quoted = at > 0 && text[at - 1] == '"';
+            at += KEY.size();
+            if (!quoted) continue;
+            while (at < text.size() && (text[at] == ' ' || text[at] == ':' || text[at] == '\n' || text[at] == '\t' ||
+                                        text[at] == '\r'))
+                ++at;
+            if (at >= text.size() || text[at] != '"') continue;
+            const size_t end = text.find('"', at + 1);
+            if (end == std::string_view::npos) return;
+            ++uses[std::string(text.substr(at + 1, end - at - 1))];
+            at = end + 1;
+        }
+    }
+
+private:
+    // Remembers the instance just built from prefabPath (what it made from
+    // built[builtBegin] on) as the one that later instances copy.
+    void AddMaster(const std::string& prefabPath, Master m, size_t builtBegin) {
+        m.pendingEnd = pending.size();
+        m.scopeEnd = scopes.size();
+        m.enteredEnd = entered.size();
+        for (size_t k = m.scopeBegin; k < m.scopeEnd; ++k) m.scopeIndex.emplace(scopes[k].get(), k - m.scopeBegin);
+        m.pieces.reserve(built.size() - builtBegin);
+        // The piece of an object made earlier in the instance, or -1.
+        auto owner = [&m](const GameObject* g) {
+            auto found = m.index.find(g);
+            return found == m.index.end() ? -1 : static_cast<int>(found->second);
+        };
+        for (size_t k = builtBegin; k < built.size(); ++k) {
+            Object* o = built[k];
+            Piece piece{o, -1, nullptr};
+            if (auto* g = dynamic_cast<GameObject*>(o)) {
+                const Transform& t = g->transform();
+                if (k != builtBegin) piece.owner = t.parent() ? owner(&t.parent()->gameObject()) : -1;
+                piece.name = g->name;
+                piece.tag = g->tag;
+                piece.layer = g->layer();
+                piece.active = g->activeSelf();
+                piece.position = t.localPosition();
+                piece.rotation = t.localRotation();
+                piece.scale = t.localScale();
+            } else {
+                auto* c = static_cast<Component*>(o);
+                piece.owner = owner(&c->gameObject());
+                piece.type = c->type();
+                piece.enabled = c->enabled();
+                if (!piece.type || !piece.type->create) return;
+            }
+            // Only the root hangs outside the instance.
+            if (piece.owner < 0 && k != builtBegin) return;
+            m.index.emplace(o, m.pieces.size());
+            m.pieces.push_back(std::move(piece));
+        }
+        if (m.pieces.empty() || m.pieces.front().type) return;
+        masterOf.emplace(prefabPath, masters.size());
+        masters.push_back(std::move(m));
+    }
+
+    // The first instance of prefabPath, if a new instance at this depth may
+    // be copied from it: the file would make the same objects without a
+    // problem (no prefab inside holds one being expanded, none nests too
+    // deep) and the scene has room for them.
+    Master* CopySource(const std::string& prefabPath, int depth) {
+        auto it = masterOf.find(prefabPath);
+        if (it == masterOf.end()) return nullptr;
+        Master& m = masters[it->second];
+        if (made + m.pieces.size() > SceneLoader::MAX_OBJECTS) return nullptr;
+        for (size_t k = m.enteredBegin; k < m.enteredEnd; ++k) {
+            const auto& [nested, nestedDepth] = entered[k];
+            if (nestedDepth - m.depth + depth >= SceneLoader::MAX_PREFAB_DEPTH) return nullptr;
+            for (const std::string& open : expanding)
+                if (open == nested) return nullptr;
+        }
+        return &m;
+    }
+
+    // Makes a copy of m's objects and components under parent, in the order
+    // the prefab's file makes them, with its own id scopes and field entries;
+    // returns its root and sets local to its id scope.
+    GameObject* BuildCopy(Master& m, Transform* parent, IdScope*& local) {
+        Copy copy;
+        copy.made.reserve(m.pieces.size());
+        made += m.pieces.size();
+        for (const Piece& piece : m.pieces) {
+            Object* o = nullptr;
+            if (!piece.type) {
+                Transform* under = piece.owner < 0 ? parent : &static_cast<GameObject*>(copy.made[piece.owner])->transform();
+                GameObject* g = world.CreateInScene(scene, piece.name, under);
+                g->tag = piece.tag;
+                g->SetLayer(piece.layer);
+                g->SetActive(piece.active);
+                g->transform().SetLocalPose(piece.position, piece.rotation, piece.scale);
+                o = g;
+            } else {
+                auto* owner = static_cast<GameObject*>(copy.made[piece.owner]);
+                Component* c = owner->AddComponent(piece.type->create());
+                c->SetEnabled(piece.enabled);
+                o = c;
+            }
+            copy.made.push_back(o);
+            built.push_back(o);
+        }
+        auto map = [&](Object* o) -> Object* {
+            auto found = m.index.find(o);
+            return found == m.index.end() ? o : copy.made[found->second];
+        };
+        // The id scopes of the copy, with the same ids naming its objects.
+        const size_t firstScope = scopes.size();
+        auto mapScope = [&](IdScope* s) -> IdScope* {
+            auto found = m.scopeIndex.find(s);
+            if (found == m.scopeIndex.end()) return s;
+            DROPLET_ASSERT(firstScope + found->second < scopes.size(), "an id scope copied before its outer one");
+            return scopes[firstScope + found->second].get();
+        };
+        for (size_t k = m.scopeBegin; k < m.scopeEnd; ++k) {
+            const IdScope& from = *scopes[k];
+            auto to = std::make_unique<IdScope>();
+            for (const auto& [id, object] : from.ids) to->ids.emplace(id, map(object));
+            to->where = from.where;
+            // An outer scope is made before the scopes inside it.
+            to->outer = mapScope(from.outer);
+            scopes.push_back(std::move(to));
+        }
+        local = scopes[firstScope].get();
+        // Field entries as the file's would be, so that they can be read in
+        // their turn when they cannot be copied.
+        copy.pendingBegin = pending.size();
+        for (size_t k = m.pendingBegin; k < m.pendingEnd; ++k) {
+            const PendingFields& from = pending[k];
+            PendingFields p{static_cast<Component*>(map(from.component)), from.data, {}, {}, from.scope};
+            p.textOf = from.textOf == PendingFields::NONE ? k : from.textOf;
+            p.scope = mapScope(p.scope);
+            pending.push_back(std::move(p));
+        }
+        GameObject* root = static_cast<GameObject*>(copy.made.front());
+        m.copies.push_back(std::move(copy));
+        return root;
+    }
+
+    // Once m's own fields are filled: copies them into each of its copies,
+    // references into the first instance turned into the copy's own, when
+    // filling them raised no problem and looked nothing up by type.
+    void CopyFields(const Master& m, size_t errorsBefore, size_t lookupsBefore) {
+        if (errors.size() != errorsBefore || errors.size() >= errorLimit || typeLookups != lookupsBefore) return;
+        for (const Copy& copy : m.copies) {
+            CopyContext ctx;
+            ctx.remap = [&](Object* o) -> Object* {
+                auto found = m.index.find(o);
+                return found == m.index.end() ? o : copy.made[found->second];
+            };
+            for (size_t k = 0; k < m.pieces.size(); ++k) {
+                if (!m.pieces[k].type) continue;
+                auto* from = static_cast<Component*>(m.pieces[k].source);
+                auto* to = static_cast<Component*>(copy.made[k]);
+                for (const TypeInfo* t = m.pieces[k].type; t; t = t->base)
+                    for (const FieldInfo& f : t->fields) f.copy(t->self(to), t->self(from), ctx);
+            }
+            for (size_t k = 0; k < m.pendingEnd - m.pendingBegin; ++k) pending[copy.pendingBegin + k].copied = true;
+        }
     }
 
     // Starts expanding prefabPath inside the prefabs being expanded; false,
@@ -425,6 +657,7 @@ private:
             return false;
         }
         expanding.push_back(prefabPath);
+        entered.emplace_back(prefabPath, depth);
         return true;
     }
 
@@ -508,6 +741,7 @@ private:
             ctx.Error("cannot read the prefab " + Quoted(prefabPath) + ": " + err);
             return nullptr;
         }
+        CountPrefabUses(text);
         auto parsed = std::make_unique<Json>();
         if (!JsonText::Parse(text, *parsed, err)) {
             if (errors.size() < errorLimit) errors.push_back(prefabPath + ": " + err);
@@ -546,15 +780,33 @@ private:
         LoadContext ctx;
         const IdScope* ctxScope = nullptr;
         // Templates built while filling add to the list; walk by index.
-        for (size_t i = 0; i < pending.size(); ++i) {
-            PendingFields p = pending[i];
-            if (i == 0 || p.scope != ctxScope || p.file != ctx.file) {
-                ctx = Context(p.file, p.path, p.scope);
-                ctxScope = p.scope;
+        // Problems and type look-ups so far before each entry, for the
+        // first instances' turns.
+        std::vector<std::pair<size_t, size_t>> before;
+        before.reserve(pending.size());
+        size_t nextMaster = 0;
+        for (size_t i = 0;; ++i) {
+            for (; nextMaster < masters.size() && masters[nextMaster].pendingEnd <= i; ++nextMaster) {
+                const Master& m = masters[nextMaster];
+                const auto [errorsBefore, lookupsBefore] =
+                    m.pendingBegin < before.size() ? before[m.pendingBegin] : std::pair(errors.size(), typeLookups);
+                CopyFields(m, errorsBefore, lookupsBefore);
             }
-            ctx.path = p.path;
-            const TypeInfo* type = p.component->type();
-            for (auto it = p.data->begin(); it != p.data->end(); ++it) {
+            if (i >= pending.size()) break;
+            before.emplace_back(errors.size(), typeLookups);
+            // What reading needs is taken first: reading may add entries, which moves the list.
+            const PendingFields& entry = pending[i];
+            if (entry.copied) continue;
+            Component* const component = entry.component;
+            const Json* const data = entry.data;
+            const PendingFields& text = entry.textOf == PendingFields::NONE ? entry : pending[entry.textOf];
+            if (!ctxScope || entry.scope != ctxScope || text.file != ctx.file) {
+                ctx = Context(text.file, text.path, entry.scope);
+                ctxScope = entry.scope;
+            }
+            ctx.path = text.path;
+            const TypeInfo* type = component->type();
+            for (auto it = data->begin(); it != data->end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "type" || key == "id" || key == "enabled") continue;
                 LoadContext::Scope s(ctx, key);
@@ -563,7 +815,7 @@ private:
                     ctx.Error("unknown field " + Quoted(key) + " of " + type->name);
                     continue;
                 }
-                ReadField(*f, f->owner->self(p.component), it.value(), ctx);
+                ReadField(*f, f->owner->self(component), it.value(), ctx);
             }
         }
     }
@@ -579,6 +831,13 @@ private:
     std::map<std::string, std::unique_ptr<Json>> prefabs;
     std::map<std::string, GameObject*> templates;
     std::vector<std::string> expanding;  // prefab paths being built, outermost first
+    // Every prefab expansion begun, with its depth, in order.
+    std::vector<std::pair<std::string, int>> entered;
+    std::vector<Object*> built;  // objects and components in the order they were made
+    std::vector<Master> masters;
+    std::unordered_map<std::string, size_t> masterOf;  // prefab path -> its first instance in masters
+    std::unordered_map<std::string, int> uses;         // prefab path -> how often the files read name it
+    size_t typeLookups = 0;
     GameObject* holder = nullptr;
     size_t made = 0;
     bool full = false;
@@ -595,6 +854,7 @@ bool SceneLoader::LoadText(World& world, Scene& scene, const std::string& assets
         return false;
     }
     Builder builder(world, scene, assetsDir, errors);
+    builder.CountPrefabUses(text);
     world.SuspendWake();
     bool ok = builder.Run(fileLabel, root);
     world.ResumeWake();

@@ -22,6 +22,11 @@ class GameObject;
 // overrides of its root>, "overrides": [{"path": "Child/Sub", <object keys>,
 // "components": [{"type": "T", <field>: <value>}]}]}.
 // A prefab file holds one object. Ids inside a prefab belong to each instance.
+// A prefab named more than once is built from its file once per load: later
+// instances copy the first as the file made it (objects, keys and components
+// in the file's order, fields through reflection), and come out as the file
+// would make them; where filling the first one's fields raised a problem or
+// looked a component up by type, each instance reads them from the file.
 //
 // Every read is bounded: scene and prefab files are regular files of at most
 // MAX_FILE_BYTES, prefab paths are asset paths (Files::CheckAssetPath), JSON

@@ -45,6 +45,14 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
+void Transform::SetLocalPose(const Vec3& p, const Quat& q, const Vec3& s) {
+    localPos = p;
+    localRot = q;
+    localScl = s;
+    dirty = false;
+    MarkDirty();
+}
+
 const Mat4& Transform::localToWorld() const {
     if (dirty) {
         ComposeInto(world, localPos, localRot, localScl);

@@ -28,6 +28,10 @@ public:
     void SetLocalPosition(const Vec3& p);
     void SetLocalRotation(const Quat& q);
     void SetLocalScale(const Vec3& s);
+    // Sets the local position, rotation and scale at once, exactly as given:
+    // the rotation is one this or another transform already holds, so it is
+    // not normalised again.
+    void SetLocalPose(const Vec3& p, const Quat& q, const Vec3& s);
     Vec3 localEulerAngles() const { return EulerFromQuat(localRot); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 

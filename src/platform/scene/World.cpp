@@ -218,13 +218,26 @@ void World::RefreshActive(GameObject& root) {
 void World::ComputeActive(GameObject& root, std::vector<GameObject*>& woke, std::vector<GameObject*>& slept) {
     // Work out the new state of the whole subtree first, then call out: the
     // callbacks may change the hierarchy again.
-    for (GameObject* o : Subtree(root)) {
+    auto update = [&](GameObject* o) {
         Transform* p = o->tf.parent();
         bool parentActive = p ? p->gameObject().activeHierarchy : true;
         bool want = o->active && !o->destroyed && parentActive && o->scenePtr->isLoaded && suspendWake == 0;
-        if (want == o->activeHierarchy) continue;
+        if (want == o->activeHierarchy) return;
         o->activeHierarchy = want;
         (want ? woke : slept).push_back(o);
+    };
+    // A new object has no children: no list of one to make.
+    if (root.tf.childList.empty()) return update(&root);
+    // Parents before children, as Subtree lists them, through a stack kept
+    // between calls (nothing here calls out, so nothing comes back in).
+    std::vector<GameObject*>& stack = activeWalk;
+    stack.assign(1, &root);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        update(o);
+        const auto& kids = o->tf.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
 }
 

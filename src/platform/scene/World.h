@@ -176,6 +176,7 @@ private:
     int suspendWake = 0;
     int lockDepth = 0;
     std::vector<std::function<void()>> deferredChanges;
+    std::vector<GameObject*> activeWalk;  // ComputeActive's stack, kept between calls
 };
 
 template <class T>

@@ -541,6 +541,145 @@ TEST_F(PrefabFolderTest, APrefabThatHoldsItselfThroughOthersIsNamedWithTheChain)
     EXPECT_EQ(errors[0], "b.json: /children/0/prefab: the prefab 'a.json' holds itself (a.json -> b.json -> a.json)");
 }
 
+// An object tree as data: keys, exact local pose, components with every
+// field (state too) as reflection writes it; references also name where
+// their target lies relative to root ("" outside it).
+nlohmann::json Describe(const GameObject& o, const GameObject& root) {
+    auto where = [&root](const Object* target) -> std::string {
+        const auto* g = dynamic_cast<const GameObject*>(target);
+        if (!g && target) g = &static_cast<const Component*>(target)->gameObject();
+        std::string path;
+        for (const Transform* t = g ? &g->transform() : nullptr; t; t = t->parent()) {
+            if (&t->gameObject() == &root) return "/" + path;
+            path = t->gameObject().name + "/" + path;
+        }
+        return "";
+    };
+    const Transform& t = o.transform();
+    nlohmann::json out = {{"name", o.name},
+                          {"tag", o.tag},
+                          {"layer", o.layer()},
+                          {"active", o.activeSelf()},
+                          {"pose",
+                           {t.localPosition().x, t.localPosition().y, t.localPosition().z, t.localRotation().w,
+                            t.localRotation().x, t.localRotation().y, t.localRotation().z, t.localScale().x,
+                            t.localScale().y, t.localScale().z}}};
+    for (const auto& c : o.components()) {
+        nlohmann::json fields = nlohmann::json::object();
+        for (const TypeInfo* type = c->type(); type; type = type->base)
+            for (const FieldInfo& f : type->fields) fields[f.name] = f.write(type->self(c.get()));
+        if (auto* probe = dynamic_cast<const TestLoaderProbe*>(c.get())) {
+            fields["other at"] = where(probe->other.Get());
+            fields["spinner at"] = where(probe->spinner.Get());
+            for (const Binding& b : probe->onPress) fields["onPress at"].push_back(where(b.target.Get()));
+        }
+        out["components"].push_back({{"type", c->type()->name}, {"enabled", c->enabled()}, {"fields", fields}});
+    }
+    for (const Transform* child : t.children()) out["children"].push_back(Describe(child->gameObject(), root));
+    return out;
+}
+
+// Later instances of a prefab are made by copying the first one, and must
+// come out as the prefab's file makes them: the same keys, pose, components
+// and fields, references into their own objects, none of the first's or
+// another instance's overrides, nested prefabs and inner overrides included.
+TEST_F(PrefabFolderTest, CopiedInstancesAreThePrefabAsItsFileMakesIt) {
+    Write("gem.json", R"({"name": "Gem", "transform": {"rotation": [10, 20, 30]},
+        "components": [{"id": "gemSpin", "type": "TestSpinner", "degreesPerSecond": 12}]})");
+    Write("crate.json", R"({
+      "name": "Crate", "layer": 4, "transform": {"position": [1, 2, 3], "rotation": [33, 47, 71], "scale": [1, 2, 1]},
+      "components": [
+        {"type": "TestLoaderProbe", "speed": 3.5, "count": 2, "label": "crate", "mood": "Angry", "offset": [1, 0, 2],
+         "other": "lid", "spinner": "lidSpin", "template": {"prefab": "gem.json"},
+         "onPress": [{"target": "lidSpin", "operation": "Reverse"}, {"target": "inner/gemSpin", "operation": "Reverse"}]},
+        {"type": "TestSpinner", "enabled": false}
+      ],
+      "children": [
+        {"id": "lid", "name": "Lid", "tag": "Lid", "active": false, "transform": {"rotation": [0, 0, 45]},
+         "components": [{"id": "lidSpin", "type": "TestSpinner", "degreesPerSecond": 7}]},
+        {"prefab": "gem.json", "id": "inner", "name": "Inner gem", "transform": {"position": [0, 1, 0]},
+         "overrides": [{"components": [{"type": "TestSpinner", "degreesPerSecond": -3}]}]},
+        {"prefab": "gem.json"}
+      ]
+    })");
+    std::vector<std::string> errors;
+    Scene* alone = LoadHere(R"({"objects": [{"prefab": "crate.json"}]})", errors);
+    ASSERT_NE(alone, nullptr) << Joined(errors);
+    world().ActivateScene(*alone);
+    GameObject* fromFile = world().Find("Crate");
+    ASSERT_NE(fromFile, nullptr);
+    const nlohmann::json expected = Describe(*fromFile, *fromFile);
+    ASSERT_EQ(expected["components"][0]["fields"]["other at"], "/Lid/");
+    ASSERT_EQ(expected["children"][1]["components"][0]["fields"]["degreesPerSecond"], -3.0);
+
+    Scene* many = LoadHere(R"({"objects": [
+      {"prefab": "crate.json", "name": "First", "layer": 1, "transform": {"position": [9, 9, 9]},
+       "overrides": [{"components": [{"type": "TestLoaderProbe", "speed": 8, "label": "first"}]},
+                     {"path": "Lid", "name": "Open lid", "active": true, "components": [{"type": "TestSpinner", "degreesPerSecond": 1}]}]},
+      {"prefab": "crate.json", "name": "Second",
+       "overrides": [{"components": [{"type": "TestLoaderProbe", "count": 9, "onPress": []}]}]},
+      {"name": "Shelf", "children": [{"prefab": "crate.json"}, {"prefab": "crate.json", "name": "Fourth"}]}
+    ]})",
+                           errors);
+    ASSERT_NE(many, nullptr) << Joined(errors);
+    world().ActivateScene(*many);
+    GameObject* shelf = world().Find("Shelf");
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_EQ(shelf->transform().childCount(), 2);
+    EXPECT_EQ(Describe(shelf->transform().GetChild(0)->gameObject(), shelf->transform().GetChild(0)->gameObject()),
+              expected);
+    nlohmann::json fourth = expected;
+    fourth["name"] = "Fourth";
+    GameObject& fourthObject = shelf->transform().GetChild(1)->gameObject();
+    EXPECT_EQ(Describe(fourthObject, fourthObject), fourth);
+
+    // The overridden instances took their overrides, and only those.
+    GameObject* first = world().Find("First");
+    GameObject* second = world().Find("Second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(first->GetComponent<TestLoaderProbe>()->speed, 8.0f);
+    EXPECT_EQ(first->GetComponent<TestLoaderProbe>()->count, 2);
+    EXPECT_EQ(Child(first, "Open lid")->GetComponent<TestSpinner>()->degreesPerSecond, 1.0f);
+    EXPECT_EQ(second->GetComponent<TestLoaderProbe>()->count, 9);
+    EXPECT_TRUE(second->GetComponent<TestLoaderProbe>()->onPress.empty());
+    EXPECT_EQ(second->GetComponent<TestLoaderProbe>()->label, "crate");
+    EXPECT_EQ(second->GetComponent<TestLoaderProbe>()->spinner.Get(), Child(second, "Lid")->GetComponent<TestSpinner>());
+    // One template for the prefab that the field names, shared by all.
+    EXPECT_EQ(second->GetComponent<TestLoaderProbe>()->templateObject.Get(),
+              first->GetComponent<TestLoaderProbe>()->templateObject.Get());
+}
+
+// Where filling the first instance's fields raised a problem or looked a
+// component up by type, every instance reads its fields from the file in
+// its own turn: each problem is listed for each instance, and a type names
+// the first component of its kind in the scene, not one in the instance.
+TEST_F(PrefabFolderTest, InstancesOfAPrefabWhoseFieldsNeedTheFileReadIt) {
+    Write("typed.json", R"({"name": "Typed", "components": [{"type": "TestSpinner"},
+        {"type": "TestLoaderProbe", "spinner": {"type": "TestSpinner"}}]})");
+    std::vector<std::string> errors;
+    Scene* scene = LoadHere(R"({"objects": [{"prefab": "typed.json", "name": "A"}, {"prefab": "typed.json", "name": "B"},
+        {"prefab": "typed.json", "name": "C"}]})",
+                            errors);
+    ASSERT_NE(scene, nullptr) << Joined(errors);
+    world().ActivateScene(*scene);
+    const TestSpinner* firstSpinner = world().Find("A")->GetComponent<TestSpinner>();
+    for (const char* name : {"A", "B", "C"})
+        EXPECT_EQ(world().Find(name)->GetComponent<TestLoaderProbe>()->spinner.Get(), firstSpinner) << name;
+
+    Write("wrong.json", R"({"name": "Wrong", "components": [{"type": "TestLoaderProbe", "count": "many", "other": "nobody"}]})");
+    errors.clear();
+    EXPECT_EQ(LoadHere(R"({"objects": [{"prefab": "wrong.json"}, {"name": "Between"}, {"prefab": "wrong.json"}]})", errors),
+              nullptr);
+    const std::vector<std::string> once = {
+        "wrong.json: /components/0/count: expected an integer, got string",
+        "wrong.json: /components/0/other: no object or component has the id 'nobody'",
+    };
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(errors, twice);
+}
+
 // ------------------------------------------------------------ good files
 
 const char* GOOD_SCENE = R"({
