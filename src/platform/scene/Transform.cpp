@@ -22,9 +22,28 @@ void ComposeInto(Mat4& m, const Vec3& p, const Quat& q, const Vec3& s) {
 
 void Transform::MarkDirty() {
     ++changeCount;
+    TellWatchers();
     if (dirty) return;  // children of a dirty transform are dirty already
     dirty = true;
     for (Transform* c : childList) c->MarkDirty();
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+    watcher.nextWatcher = watchers;
+    watchers = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+    for (TransformWatcher** link = &watchers; *link; link = &(*link)->nextWatcher) {
+        if (*link != &watcher) continue;
+        *link = watcher.nextWatcher;
+        watcher.nextWatcher = nullptr;
+        return;
+    }
+}
+
+void Transform::TellWatchers() const {
+    for (TransformWatcher* w = watchers; w; w = w->nextWatcher) w->TransformChanged();
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

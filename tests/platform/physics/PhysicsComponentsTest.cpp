@@ -62,7 +62,7 @@ protected:
         o->transform().SetPosition(position);
         o->transform().SetLocalScale(scale);
         auto* box = o->AddComponent<BoxCollider>();
-        box->isTrigger = trigger;
+        box->SetTrigger(trigger);
         return o;
     }
     Runner* MakeRunner() {
@@ -103,7 +103,7 @@ TEST_F(PhysicsComponentsTest, ChangingAColliderSizeReachesPhysics) {
     GameObject* wall = Box("wall", {0, 1, 10}, {1, 1, 1});
     StepFrames(1);
     EXPECT_FALSE(Physics::Raycast(world(), {3, 1, 0}, {0, 0, 1}, 100.0f));
-    wall->GetComponent<BoxCollider>()->size = Vec3(8, 2, 0.2f);
+    wall->GetComponent<BoxCollider>()->SetSize(Vec3(8, 2, 0.2f));
     auto hit = Physics::Raycast(world(), {3, 1, 0}, {0, 0, 1}, 100.0f);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 9.9f, 1e-3f);
@@ -118,11 +118,11 @@ TEST_F(PhysicsComponentsTest, TurnsThatMoveAShapeReachPhysics) {
     GameObject* swing = world().CreateGameObject("swing");
     swing->transform().SetPosition({0, 1, 20});
     auto* bob = swing->AddComponent<SphereCollider>();
-    bob->center = Vec3(2, 0, 0);
-    bob->radius = 0.3f;
+    bob->SetCenter(Vec3(2, 0, 0));
+    bob->SetRadius(0.3f);
     GameObject* top = world().CreateGameObject("top");
     top->transform().SetPosition({0, 1, 30});
-    top->AddComponent<SphereCollider>()->radius = 0.3f;
+    top->AddComponent<SphereCollider>()->SetRadius(0.3f);
     StepFrames(1);
     const Vec3 down(0, -1, 0);
     EXPECT_TRUE(Physics::Raycast(world(), {2.5f, 3, 10}, down, 5.0f));
