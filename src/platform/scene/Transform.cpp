@@ -22,9 +22,16 @@ void ComposeInto(Mat4& m, const Vec3& p, const Quat& q, const Vec3& s) {
 
 void Transform::MarkDirty() {
     ++changeCount;
-    TellWatchers();
+    if (watchers) [[unlikely]]
+        TellWatchers();
     if (dirty) return;  // children of a dirty transform are dirty already
     dirty = true;
+    if (!childList.empty()) MarkChildrenDirty();
+}
+
+// Out of MarkDirty, so that a transform without children or watchers costs
+// a few instructions where MarkDirty is inlined.
+[[gnu::noinline]] void Transform::MarkChildrenDirty() {
     for (Transform* c : childList) c->MarkDirty();
 }
 
@@ -42,7 +49,9 @@ void Transform::RemoveWatcher(TransformWatcher& watcher) {
     }
 }
 
-void Transform::TellWatchers() const {
+// Kept out of MarkDirty, which runs for every moved transform and most have
+// no watchers.
+[[gnu::noinline]] void Transform::TellWatchers() const {
     for (TransformWatcher* w = watchers; w; w = w->nextWatcher) w->TransformChanged();
 }
 

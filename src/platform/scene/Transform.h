@@ -104,6 +104,7 @@ private:
     friend class Scene;
     friend class World;
     void MarkDirty();
+    void MarkChildrenDirty();
     void DetachFromParent();
 
     GameObject* owner;
