@@ -50,7 +50,7 @@ const GameObject* Tagged(const World& world, const Scene& scene, const std::stri
 
 bool HasTrigger(const GameObject& o) {
     for (const auto& c : o.components())
-        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->isTrigger) return true;
+        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->isTrigger()) return true;
     return false;
 }
 

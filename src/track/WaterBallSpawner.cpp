@@ -19,7 +19,7 @@ constexpr float DRAW_MAX = 2.0f;
 
 bool HasTrigger(const GameObject& o) {
     for (const auto& c : o.components())
-        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->isTrigger) return true;
+        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->isTrigger()) return true;
     return false;
 }
 

@@ -24,7 +24,7 @@ protected:
         auto* body = o->AddComponent<CharacterController>();
         body->height = 1.0f;
         body->radius = 0.5f;
-        body->center = Vec3(0, 0.5f, 0);
+        body->SetCenter(Vec3(0, 0.5f, 0));
         return o->AddComponent<Motor>();
     }
 

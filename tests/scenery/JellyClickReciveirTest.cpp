@@ -35,7 +35,7 @@ protected:
         renderer = droplet->AddComponent<MeshRenderer>();
         renderer->mesh = "sphere";
         renderer->materialData.shader = Shader::Jelly;
-        droplet->AddComponent<SphereCollider>()->radius = 0.5f;
+        droplet->AddComponent<SphereCollider>()->SetRadius(0.5f);
         jelly = droplet->AddComponent<JellyClickReciveir>();
     }
     void TearDown() override {
@@ -108,7 +108,7 @@ TEST_F(JellyTest, TheAutomaticImpactComesOnceASecondFromThePosition) {
 TEST_F(JellyTest, ATapMovesTheImpactToWhereTheRayHitsAnyColliderAndAMissChangesNothing) {
     GameObject* wall = world().CreateGameObject("Wall");
     wall->transform().SetPosition(Vec3(3, 0, 0));
-    wall->AddComponent<BoxCollider>()->size = Vec3(1, 4, 1);
+    wall->AddComponent<BoxCollider>()->SetSize(Vec3(1, 4, 1));
     Run(1.1f);  // the automatic impact is in place
     const Vec3 model = Param("_ModelOrigin"), impact = Param("_ImpactOrigin");
 

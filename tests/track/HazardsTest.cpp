@@ -55,8 +55,8 @@ protected:
         hole->transform().SetPosition(at);
         hole->transform().SetEulerAngles(Vec3(90, 0, 0));
         auto* trigger = hole->AddComponent<SphereCollider>();
-        trigger->isTrigger = true;
-        trigger->radius = 0.9f;
+        trigger->SetTrigger(true);
+        trigger->SetRadius(0.9f);
         HoleScript* script = hole->AddComponent<HoleScript>();
         GameObject* effect = Make("Electric", hole);
         effect->SetActive(false);
@@ -71,7 +71,7 @@ protected:
         block->SetLayer(layer);
         block->transform().SetPosition(at);
         block->transform().SetLocalScale(Vec3(0.4f));
-        block->AddComponent<BoxCollider>()->isTrigger = trigger;
+        block->AddComponent<BoxCollider>()->SetTrigger(trigger);
         return block;
     }
 };

@@ -193,8 +193,8 @@ protected:
         o->SetLayer(PICKUP_LAYER);
         o->transform().SetPosition(Vec3(0, 1.14f, z));
         auto* trigger = o->AddComponent<SphereCollider>();
-        trigger->isTrigger = true;
-        trigger->radius = 0.75f;
+        trigger->SetTrigger(true);
+        trigger->SetRadius(0.75f);
         GameObject* core = Make("Core", o);
         T* pickup = o->AddComponent<T>();
         pickup->meshRenderer = core->AddComponent<MeshRenderer>();
@@ -322,8 +322,8 @@ TEST_F(PickupTest, APickupOnSomethingLogsItAndStays) {
     GameObject* ball = Make("Water ball");
     ball->transform().SetPosition(Vec3(0, 0.75f, 12));
     auto* sphere = ball->AddComponent<SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = 0.55f;
+    sphere->SetTrigger(true);
+    sphere->SetRadius(0.55f);
     ShieldScript* shield = MakePickup<ShieldScript>("Shield", 12.0f);
     MakePickup<SuperPowerCollectable>("Power", 30.0f);
     StepFrames(1);

@@ -72,7 +72,7 @@ protected:
         auto* controller = player->AddComponent<CharacterController>();
         controller->height = 1.0f;
         controller->radius = 0.5f;
-        controller->center = Vec3(0, 0.5f, 0);
+        controller->SetCenter(Vec3(0, 0.5f, 0));
         controller->skinWidth = 0.05f;
         controller->stepOffset = 0.3f;
         auto* motor = player->AddComponent<PlayerMotor>();

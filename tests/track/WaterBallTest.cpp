@@ -47,8 +47,8 @@ protected:
         GameObject* ball = world().CreateGameObject("Ball " + std::to_string(index), &group->transform());
         ball->transform().SetLocalPosition(local);
         auto* sphere = ball->AddComponent<SphereCollider>();
-        sphere->isTrigger = true;
-        sphere->radius = 0.5f;
+        sphere->SetTrigger(true);
+        sphere->SetRadius(0.5f);
         ball->AddComponent<Animator>()->SetController("animators/water_ball.json");
         ball->AddComponent<WaterBallCollision>()->hitParticles = splash;
         return ball;

@@ -64,24 +64,28 @@ void AabbTree::InsertLeaf(int32_t leaf) {
         return;
     }
 
-    // Walk down to the sibling that adds the least surface area.
+    // Walk down to the sibling that adds the least surface area. A child's
+    // area and its area grown by the leaf, worked out to price it, are the
+    // node's own figures once the walk goes down to it.
     const Aabb leafBox = nodes[leaf].box;
     int32_t index = root;
+    float area = nodes[root].box.SurfaceArea();
+    float combined = nodes[root].box.Union(leafBox).SurfaceArea();
     while (!nodes[index].IsLeaf()) {
         const Node& node = nodes[index];
-        const float area = node.box.SurfaceArea();
-        const float combined = node.box.Union(leafBox).SurfaceArea();
         const float cost = 2.0f * combined;
         const float inheritance = 2.0f * (combined - area);
-        auto descendCost = [&](int32_t child) {
-            const Node& c = nodes[child];
-            float grown = leafBox.Union(c.box).SurfaceArea();
-            return (c.IsLeaf() ? grown : grown - c.box.SurfaceArea()) + inheritance;
-        };
-        const float cost1 = descendCost(node.child1);
-        const float cost2 = descendCost(node.child2);
+        const Node& c1 = nodes[node.child1];
+        const Node& c2 = nodes[node.child2];
+        const float area1 = c1.box.SurfaceArea(), grown1 = leafBox.Union(c1.box).SurfaceArea();
+        const float area2 = c2.box.SurfaceArea(), grown2 = leafBox.Union(c2.box).SurfaceArea();
+        const float cost1 = (c1.IsLeaf() ? grown1 : grown1 - area1) + inheritance;
+        const float cost2 = (c2.IsLeaf() ? grown2 : grown2 - area2) + inheritance;
         if (cost < cost1 && cost < cost2) break;
-        index = cost1 < cost2 ? node.child1 : node.child2;
+        const bool first = cost1 < cost2;
+        index = first ? node.child1 : node.child2;
+        area = first ? area1 : area2;
+        combined = first ? grown1 : grown2;
     }
 
     const int32_t sibling = index;

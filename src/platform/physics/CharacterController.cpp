@@ -3,7 +3,6 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsScene.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -15,7 +14,7 @@ void CharacterController::OnEnable() {
     def.position = transform().position();
     def.height = height;
     def.radius = radius;
-    def.centre = center;
+    def.centre = offset;
     def.skinWidth = skinWidth;
     def.stepOffset = stepOffset;
     def.slopeLimit = slopeLimit;
@@ -26,11 +25,11 @@ void CharacterController::OnEnable() {
     colliderId = controllerId.IsNull() ? ColliderId{} : pw.GetControllerCollider(controllerId);
     placedAt = def.position;
     syncedVersion = transform().version();
-    ComponentRegistry<Collider>::Of(world()).Add(*this);
+    Follow();
 }
 
 void CharacterController::OnDisable() {
-    ComponentRegistry<Collider>::Of(world()).Remove(*this);
+    Unfollow();
     PhysicsWorld& pw = PhysicsScene::Of(world()).world;
     if (!controllerId.IsNull() && pw.IsValid(controllerId)) pw.RemoveController(controllerId);
     controllerId = {};
@@ -40,7 +39,7 @@ void CharacterController::OnDisable() {
 }
 
 PhysicsShape CharacterController::WorldShape() const {
-    return PhysicsShape::CapsuleAlong(transform().position() + center, Vec3(0, 1, 0), height, radius);
+    return PhysicsShape::CapsuleAlong(transform().position() + offset, Vec3(0, 1, 0), height, radius);
 }
 
 void CharacterController::Sync(PhysicsWorld& pw) {
@@ -91,7 +90,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion, float seconds) {
 }
 
 void CharacterController::Bind(Reflect<CharacterController>& type) {
-    DROPLET_FIELD(center);
+    type.Field("center", &CharacterController::offset);
     DROPLET_FIELD(height);
     DROPLET_FIELD(radius);
     DROPLET_FIELD(skinWidth);

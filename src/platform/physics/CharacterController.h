@@ -33,7 +33,7 @@ public:
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f;  // degrees
 
-    CharacterController() { center = Vec3(0, 1, 0); }
+    CharacterController() { offset = Vec3(0, 1, 0); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -52,9 +52,9 @@ public:
     // seconds it was given).
     Vec3 velocity() const { return lastVelocity; }
     PhysicsShape WorldShape() const override;
-    void Sync(PhysicsWorld& pw) override;
 
 protected:
+    void Sync(PhysicsWorld& pw) override;
     Vec4 ShapeParams() const override { return Vec4(height, radius, skinWidth, stepOffset); }
 
 private:

@@ -13,6 +13,8 @@ constexpr int MAX_SLIDES = 5;         // sweeps per slide
 constexpr int MAX_DEPENETRATION = 4;  // push-outs before a move
 constexpr float MIN_MOVE = 1e-5f;     // metres; shorter remainders are dropped
 constexpr float STEP_CLEARANCE = 0.01f;
+// Metres round a move's path within which its colliders are gathered once.
+constexpr float NEAR_MARGIN = 0.1f;
 // Normals with |y| below this count as side contacts.
 constexpr float SIDE_NORMAL_Y = 0.05f;
 
@@ -54,7 +56,26 @@ void CharacterMover::Path::Reset(glm::vec3 start) {
     touchedGround = false;
 }
 
-bool CharacterMover::IsObstacle(uint32_t index, const Collider& c) const {
+void CharacterMover::GatherNear(const Aabb& box) {
+    near.clear();
+    nearBox = box;
+    colliders->Query(box, [&](uint32_t index, const ColliderEntry& c) {
+        near.push_back({index, colliders->Tree().GetFatAabb(c.proxy)});
+        return true;
+    });
+}
+
+template <typename Callback>
+void CharacterMover::QueryNear(const Aabb& box, Callback&& callback) const {
+    if (!nearBox.Contains(box)) {
+        colliders->Query(box, callback);
+        return;
+    }
+    for (const Near& n : near)
+        if (n.fat.Overlaps(box) && !callback(n.index, (*colliders)[n.index])) return;
+}
+
+bool CharacterMover::IsObstacle(uint32_t index, const ColliderEntry& c) const {
     return index != state->collider && !c.isTrigger && !LayerCollisionTable::Ignores(c.layer, state->layer);
 }
 
@@ -66,7 +87,7 @@ bool CharacterMover::SweepNearest(glm::vec3 from, glm::vec3 displacement, geomet
     const Aabb swept = start.Union(start.Translated(displacement)).Expanded(state->skinWidth + 0.01f);
     bool found = false;
     best.fraction = 2.0f;
-    colliders->Query(swept, [&](uint32_t index, const Collider& c) {
+    QueryNear(swept, [&](uint32_t index, const ColliderEntry& c) {
         if (!IsObstacle(index, c) || !c.bounds.Overlaps(swept)) return true;
         geometry::SweepHit hit;
         if (geometry::Sweep(capsule, displacement, c.core, reach + c.core.radius, hit) && hit.fraction < best.fraction) {
@@ -85,7 +106,7 @@ glm::vec3 CharacterMover::Depenetrate(glm::vec3 position) const {
         const Aabb bounds = capsule.Bounds();
         float deepest = 1e-4f;
         glm::vec3 push(0.0f);
-        colliders->Query(bounds, [&](uint32_t index, const Collider& c) {
+        QueryNear(bounds, [&](uint32_t index, const ColliderEntry& c) {
             if (!IsObstacle(index, c) || !c.bounds.Overlaps(bounds)) return true;
             geometry::CoreDistance d = geometry::Distance(capsule, c.core);
             float depth = state->radius + c.core.radius - d.distance;
@@ -210,7 +231,7 @@ void CharacterMover::CollectTriggers(const Path& path, std::vector<uint32_t>& ou
         const ShapeCore capsule = state->CapsuleAt(from);
         const Aabb start = capsule.Bounds();
         const Aabb swept = start.Union(start.Translated(leg));
-        colliders->Query(swept, [&](uint32_t index, const Collider& c) {
+        QueryNear(swept, [&](uint32_t index, const ColliderEntry& c) {
             if (!c.isTrigger || index == state->collider || LayerCollisionTable::Ignores(c.layer, state->layer) ||
                 !c.bounds.Overlaps(swept))
                 return true;
@@ -225,6 +246,11 @@ void CharacterMover::Move(ControllerState& s, glm::vec3 displacement, const Coll
     colliders = &set;
     state = &s;
     const glm::vec3 start = s.position;
+    // Room for the sweeps' skin, a step up and small push-outs; a query
+    // outside it walks the tree itself.
+    const Aabb startBox = s.CapsuleAt(start).Bounds();
+    GatherNear(startBox.Union(startBox.Translated(displacement))
+                   .Expanded(s.skinWidth + s.stepOffset + STEP_CLEARANCE + NEAR_MARGIN));
     const glm::vec3 free = Depenetrate(start);
 
     plain.Reset(start);

@@ -64,7 +64,21 @@ private:
         glm::vec3 End() const { return waypoints.back(); }
     };
 
-    bool IsObstacle(uint32_t index, const Collider& c) const;
+    // A collider near the move, with the broad phase's box of it.
+    struct Near {
+        uint32_t index;
+        Aabb fat;
+    };
+
+    // Walks the broad phase once for a box round the whole move.
+    void GatherNear(const Aabb& box);
+    // ColliderSet::Query for a box inside the gathered one, from the
+    // colliders gathered: the same colliders in the same order, as a walk
+    // meets a tree's leaves in one order whatever the box. Any other box
+    // walks the tree.
+    template <typename Callback>
+    void QueryNear(const Aabb& box, Callback&& callback) const;
+    bool IsObstacle(uint32_t index, const ColliderEntry& c) const;
     bool SweepNearest(glm::vec3 from, glm::vec3 displacement, geometry::SweepHit& hit, uint32_t& collider) const;
     glm::vec3 Depenetrate(glm::vec3 position) const;
     void AddContact(Path& path, uint32_t collider, const geometry::SweepHit& hit, glm::vec3 displacement) const;
@@ -74,6 +88,8 @@ private:
 
     const ColliderSet* colliders = nullptr;
     const ControllerState* state = nullptr;
+    std::vector<Near> near;
+    Aabb nearBox;
     Path plain;
     Path stepped;
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/physics/PhysicsScene.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -20,6 +19,11 @@ bool SameShape(const PhysicsShape& a, const PhysicsShape& b) {
 }
 }  // namespace
 
+Collider::~Collider() {
+    // A world torn down without callbacks leaves its colliders following.
+    if (scene) transform().RemoveWatcher(*this);
+}
+
 uint64_t Collider::UserData() const {
     Handle h = GetHandle();
     return (static_cast<uint64_t>(h.generation) << 32) | h.index;
@@ -30,24 +34,71 @@ Collider* Collider::FromUserData(uint64_t userData) {
     return dynamic_cast<Collider*>(HandleTable::Resolve(h));
 }
 
+void Collider::SetTrigger(bool value) {
+    trigger = value;
+    MarkChanged();
+}
+
+void Collider::SetCenter(const Vec3& value) {
+    offset = value;
+    MarkChanged();
+}
+
+void Collider::MarkChanged() {
+    if (!scene || queued) return;
+    queued = true;
+    scene->changed.push_back(this);
+}
+
+void Collider::Follow() {
+    scene = &PhysicsScene::Of(world());
+    enabling = ++scene->enablings;
+    transform().AddWatcher(*this);
+}
+
+void Collider::Unfollow() {
+    if (!scene) return;
+    transform().RemoveWatcher(*this);
+    if (queued) {
+        auto& changed = scene->changed;
+        changed.erase(std::find(changed.begin(), changed.end(), this));
+        queued = false;
+    }
+    scene = nullptr;
+}
+
+void Collider::SyncChanged(PhysicsScene& scene) {
+    std::vector<Collider*>& changed = scene.changed;
+    if (changed.empty()) return;
+    // The order in which colliders are moved shapes the broad phase, and so
+    // the order queries meet them in: keep it the enabling order.
+    if (changed.size() > 1)
+        std::sort(changed.begin(), changed.end(), [](const Collider* a, const Collider* b) { return a->enabling < b->enabling; });
+    for (Collider* c : changed) {
+        c->queued = false;
+        c->Sync(scene.world);
+    }
+    changed.clear();
+}
+
 void Collider::OnEnable() {
     ColliderDef def;
     def.shape = WorldShape();
     syncedShape = def.shape;
     def.layer = static_cast<uint32_t>(gameObject().layer());
-    def.isTrigger = isTrigger;
+    def.isTrigger = trigger;
     def.userData = UserData();
     colliderId = PhysicsScene::Of(world()).world.AddCollider(def);
     syncedVersion = transform().version();
     syncedParams = ShapeParams();
-    syncedCenter = center;
-    syncedTrigger = isTrigger;
+    syncedCenter = offset;
+    syncedTrigger = trigger;
     syncedLayer = gameObject().layer();
-    ComponentRegistry<Collider>::Of(world()).Add(*this);
+    Follow();
 }
 
 void Collider::OnDisable() {
-    ComponentRegistry<Collider>::Of(world()).Remove(*this);
+    Unfollow();
     if (!colliderId.IsNull() && PhysicsScene::Of(world()).world.IsValid(colliderId)) PhysicsScene::Of(world()).world.RemoveCollider(colliderId);
     colliderId = {};
 }
@@ -58,10 +109,10 @@ void Collider::Sync(PhysicsWorld& pw) {
     if (colliderId.IsNull()) return;
     const GameObject& o = gameObject();
     const uint32_t version = o.transform().version();
-    if (version != syncedVersion || ShapeParams() != syncedParams || center != syncedCenter) {
+    if (version != syncedVersion || ShapeParams() != syncedParams || offset != syncedCenter) {
         syncedVersion = version;
         syncedParams = ShapeParams();
-        syncedCenter = center;
+        syncedCenter = offset;
         // A transform change that leaves the shape where it was (a sphere
         // turning about its centre) is nothing for physics to redo.
         const PhysicsShape shape = WorldShape();
@@ -70,9 +121,9 @@ void Collider::Sync(PhysicsWorld& pw) {
             pw.SetShape(colliderId, shape);
         }
     }
-    if (isTrigger != syncedTrigger) {
-        syncedTrigger = isTrigger;
-        pw.SetTrigger(colliderId, isTrigger);
+    if (trigger != syncedTrigger) {
+        syncedTrigger = trigger;
+        pw.SetTrigger(colliderId, trigger);
     }
     if (o.layer() != syncedLayer) {
         syncedLayer = o.layer();
@@ -80,66 +131,74 @@ void Collider::Sync(PhysicsWorld& pw) {
     }
 }
 
-inline bool Collider::InSync(const Vec4& params) const {
-    const GameObject& o = gameObject();
-    return o.transform().version() == syncedVersion && params == syncedParams && center == syncedCenter &&
-           isTrigger == syncedTrigger && o.layer() == syncedLayer;
+void BoxCollider::SetSize(const Vec3& value) {
+    boxSize = value;
+    MarkChanged();
 }
 
-void BoxCollider::Sync(PhysicsWorld& pw) {
-    if (!InSync(BoxCollider::ShapeParams())) Collider::Sync(pw);
+void SphereCollider::SetRadius(float value) {
+    sphereRadius = value;
+    MarkChanged();
 }
 
-void SphereCollider::Sync(PhysicsWorld& pw) {
-    if (!InSync(SphereCollider::ShapeParams())) Collider::Sync(pw);
+void CapsuleCollider::SetRadius(float value) {
+    capsuleRadius = value;
+    MarkChanged();
 }
 
-void CapsuleCollider::Sync(PhysicsWorld& pw) {
-    if (!InSync(CapsuleCollider::ShapeParams())) Collider::Sync(pw);
+void CapsuleCollider::SetHeight(float value) {
+    capsuleHeight = value;
+    MarkChanged();
+}
+
+void CapsuleCollider::SetDirection(int value) {
+    axis = value;
+    MarkChanged();
 }
 
 PhysicsShape BoxCollider::WorldShape() const {
     const Transform& t = transform();
     Vec3 scale = t.lossyScale();
-    Vec3 half = glm::abs(size * scale) * 0.5f;
-    return PhysicsShape::Box(t.TransformPoint(center), half, t.rotation());
+    Vec3 half = glm::abs(boxSize * scale) * 0.5f;
+    return PhysicsShape::Box(t.TransformPoint(offset), half, t.rotation());
 }
 
 PhysicsShape SphereCollider::WorldShape() const {
     const Transform& t = transform();
-    return PhysicsShape::Sphere(t.TransformPoint(center), radius * MaxAbs(t.lossyScale()));
+    return PhysicsShape::Sphere(t.TransformPoint(offset), sphereRadius * MaxAbs(t.lossyScale()));
 }
 
 PhysicsShape CapsuleCollider::WorldShape() const {
     const Transform& t = transform();
-    Vec3 axis(0, 0, 0);
-    axis[std::clamp(direction, 0, 2)] = 1.0f;
+    const int along = std::clamp(axis, 0, 2);
+    Vec3 direction(0, 0, 0);
+    direction[along] = 1.0f;
     Vec3 scale = t.lossyScale();
-    float along = std::fabs(scale[std::clamp(direction, 0, 2)]);
     float across = 0.0f;
     for (int i = 0; i < 3; ++i)
-        if (i != std::clamp(direction, 0, 2)) across = std::max(across, std::fabs(scale[i]));
-    return PhysicsShape::CapsuleAlong(t.TransformPoint(center), t.rotation() * axis, height * along, radius * across);
+        if (i != along) across = std::max(across, std::fabs(scale[i]));
+    return PhysicsShape::CapsuleAlong(t.TransformPoint(offset), t.rotation() * direction,
+                                      capsuleHeight * std::fabs(scale[along]), capsuleRadius * across);
 }
 
 void BoxCollider::Bind(Reflect<BoxCollider>& type) {
-    DROPLET_FIELD(isTrigger);
-    DROPLET_FIELD(center);
-    DROPLET_FIELD(size);
+    type.Field("isTrigger", &BoxCollider::trigger);
+    type.Field("center", &BoxCollider::offset);
+    type.Field("size", &BoxCollider::boxSize);
 }
 
 void SphereCollider::Bind(Reflect<SphereCollider>& type) {
-    DROPLET_FIELD(isTrigger);
-    DROPLET_FIELD(center);
-    DROPLET_FIELD(radius);
+    type.Field("isTrigger", &SphereCollider::trigger);
+    type.Field("center", &SphereCollider::offset);
+    type.Field("radius", &SphereCollider::sphereRadius);
 }
 
 void CapsuleCollider::Bind(Reflect<CapsuleCollider>& type) {
-    DROPLET_FIELD(isTrigger);
-    DROPLET_FIELD(center);
-    DROPLET_FIELD(radius);
-    DROPLET_FIELD(height);
-    DROPLET_FIELD(direction);
+    type.Field("isTrigger", &CapsuleCollider::trigger);
+    type.Field("center", &CapsuleCollider::offset);
+    type.Field("radius", &CapsuleCollider::capsuleRadius);
+    type.Field("height", &CapsuleCollider::capsuleHeight);
+    type.Field("direction", &CapsuleCollider::axis);
 }
 
 }  // namespace droplet

@@ -4,7 +4,7 @@ namespace droplet {
 
 uint32_t ColliderSet::Add(const ColliderDef& def, ColliderOwner owner, uint32_t ownerIndex) {
     const uint32_t index = slots.Allocate();
-    Collider& c = slots[index];
+    ColliderEntry& c = slots[index];
     c.shape = def.shape;
     c.core = ShapeCore::FromShape(def.shape);
     c.bounds = c.core.Bounds();
@@ -20,7 +20,7 @@ uint32_t ColliderSet::Add(const ColliderDef& def, ColliderOwner owner, uint32_t 
 }
 
 void ColliderSet::Remove(uint32_t index) {
-    Collider& c = slots[index];
+    ColliderEntry& c = slots[index];
     if (c.proxy != AabbTree::NULL_NODE) tree.DestroyProxy(c.proxy);
     c.proxy = AabbTree::NULL_NODE;
     slots.Free(index);
@@ -33,7 +33,7 @@ void ColliderSet::Clear() {
 }
 
 void ColliderSet::SetShape(uint32_t index, const PhysicsShape& shape) {
-    Collider& c = slots[index];
+    ColliderEntry& c = slots[index];
     c.shape = shape;
     c.core = ShapeCore::FromShape(shape);
     c.bounds = c.core.Bounds();
@@ -42,7 +42,7 @@ void ColliderSet::SetShape(uint32_t index, const PhysicsShape& shape) {
 }
 
 void ColliderSet::SetEnabled(uint32_t index, bool enabled) {
-    Collider& c = slots[index];
+    ColliderEntry& c = slots[index];
     if (c.enabled == enabled) return;
     c.enabled = enabled;
     if (enabled) {
@@ -55,7 +55,7 @@ void ColliderSet::SetEnabled(uint32_t index, bool enabled) {
 }
 
 void ColliderSet::MarkDirty(uint32_t index) {
-    Collider& c = slots[index];
+    ColliderEntry& c = slots[index];
     if (c.dirty) return;
     c.dirty = true;
     dirty.push_back(index);

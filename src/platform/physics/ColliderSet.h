@@ -13,7 +13,7 @@ enum class ColliderOwner : uint8_t { None, Controller, Body };
 
 // One collider as the world keeps it: the caller's shape plus the derived
 // core and tight bounds.
-struct Collider {
+struct ColliderEntry {
     PhysicsShape shape;
     ShapeCore core;
     Aabb bounds;
@@ -39,8 +39,8 @@ public:
     bool IsLive(ColliderId id) const { return slots.IsLive(id.index1, id.generation); }
     bool IsAlive(uint32_t index) const { return slots.IsAlive(index); }
     ColliderId IdOf(uint32_t index) const { return {index + 1, slots.Generation(index)}; }
-    Collider& operator[](uint32_t index) { return slots[index]; }
-    const Collider& operator[](uint32_t index) const { return slots[index]; }
+    ColliderEntry& operator[](uint32_t index) { return slots[index]; }
+    const ColliderEntry& operator[](uint32_t index) const { return slots[index]; }
     uint32_t SlotCount() const { return slots.SlotCount(); }
 
     // Moves or resizes; updates the broad phase and queues a trigger check.
@@ -67,7 +67,7 @@ public:
     const AabbTree& Tree() const { return tree; }
 
 private:
-    SlotArray<Collider> slots;
+    SlotArray<ColliderEntry> slots;
     AabbTree tree;
     std::vector<uint32_t> dirty;
 };

@@ -39,10 +39,7 @@ void Physics::Attach(World& world) {
     world.stages.Set(FrameStage::Physics, [&world] { Step(world); });
 }
 
-void Physics::SyncColliders(World& world) {
-    PhysicsWorld& pw = PhysicsScene::Of(world).world;
-    ComponentRegistry<Collider>::Of(world).ForEach([&pw](Collider& c) { c.Sync(pw); });
-}
+void Physics::SyncColliders(World& world) { Collider::SyncChanged(PhysicsScene::Of(world)); }
 
 void Physics::Step(World& world) {
     SyncColliders(world);

@@ -78,18 +78,18 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> touched;
     uint32_t layerVersion = LayerCollisionTable::Version();
 
-    const Collider* AnyCollider(ColliderId id) const {
+    const ColliderEntry* AnyCollider(ColliderId id) const {
         const bool live = colliders.IsLive(id);
         DROPLET_ASSERT(live, "PhysicsWorld: stale or null collider id");
         return live ? &colliders[id.index1 - 1] : nullptr;
     }
 
     // A collider the caller may change directly: not a controller's or body's.
-    Collider* FixedCollider(ColliderId id) {
+    ColliderEntry* FixedCollider(ColliderId id) {
         const bool live = colliders.IsLive(id);
         DROPLET_ASSERT(live, "PhysicsWorld: stale or null collider id");
         if (!live) return nullptr;
-        Collider& c = colliders[id.index1 - 1];
+        ColliderEntry& c = colliders[id.index1 - 1];
         DROPLET_ASSERT(c.owner == ColliderOwner::None,
                        "PhysicsWorld: a controller's or body's collider is changed through its controller or body");
         return c.owner == ColliderOwner::None ? &c : nullptr;
@@ -171,7 +171,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
 bool PhysicsWorld::IsValid(ColliderId id) const { return impl->colliders.IsLive(id); }
 
 void PhysicsWorld::SetPose(ColliderId id, glm::vec3 centre, glm::quat rotation) {
-    Collider* c = impl->FixedCollider(id);
+    ColliderEntry* c = impl->FixedCollider(id);
     if (!c) return;
     if (!IsFinite(centre) || !IsFinite(rotation)) {
         Log::Write("physics: SetPose refused: centre " + Text(centre) +
@@ -190,17 +190,17 @@ void PhysicsWorld::SetShape(ColliderId id, const PhysicsShape& shape) {
 }
 
 PhysicsShape PhysicsWorld::GetShape(ColliderId id) const {
-    const Collider* c = impl->AnyCollider(id);
+    const ColliderEntry* c = impl->AnyCollider(id);
     return c ? c->shape : PhysicsShape{};
 }
 
 Aabb PhysicsWorld::GetBounds(ColliderId id) const {
-    const Collider* c = impl->AnyCollider(id);
+    const ColliderEntry* c = impl->AnyCollider(id);
     return c ? c->bounds : Aabb{};
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
-    Collider* c = impl->FixedCollider(id);
+    ColliderEntry* c = impl->FixedCollider(id);
     if (!c || c->enabled == enabled) return;
     const uint32_t index = id.index1 - 1;
     if (!enabled) {
@@ -211,12 +211,12 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
 }
 
 bool PhysicsWorld::IsEnabled(ColliderId id) const {
-    const Collider* c = impl->AnyCollider(id);
+    const ColliderEntry* c = impl->AnyCollider(id);
     return c && c->enabled;
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, uint32_t layer) {
-    Collider* c = impl->FixedCollider(id);
+    ColliderEntry* c = impl->FixedCollider(id);
     if (!c) return;
     if (layer >= PHYSICS_LAYER_COUNT) {
         Log::Write("physics: SetLayer(" + std::to_string(layer) + ") refused: layers go from 0 to 31");
@@ -228,12 +228,12 @@ void PhysicsWorld::SetLayer(ColliderId id, uint32_t layer) {
 }
 
 uint32_t PhysicsWorld::GetLayer(ColliderId id) const {
-    const Collider* c = impl->AnyCollider(id);
+    const ColliderEntry* c = impl->AnyCollider(id);
     return c ? c->layer : 0;
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
-    Collider* c = impl->FixedCollider(id);
+    ColliderEntry* c = impl->FixedCollider(id);
     if (!c || c->isTrigger == isTrigger) return;
     const uint32_t index = id.index1 - 1;
     impl->triggers.Forget(index);
@@ -243,7 +243,7 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const {
-    const Collider* c = impl->AnyCollider(id);
+    const ColliderEntry* c = impl->AnyCollider(id);
     return c && c->isTrigger;
 }
 
@@ -253,7 +253,7 @@ void PhysicsWorld::SetUserData(ColliderId id, uint64_t userData) {
 }
 
 uint64_t PhysicsWorld::GetUserData(ColliderId id) const {
-    const Collider* c = impl->AnyCollider(id);
+    const ColliderEntry* c = impl->AnyCollider(id);
     return c ? c->userData : 0;
 }
 
@@ -275,7 +275,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const glm::vec3 dir = direction / length;
     std::optional<RaycastHit> best;
     impl->colliders.RayCast(origin, dir, std::min(maxDistance, MAX_RAY_DISTANCE),
-                            [&](uint32_t index, const Collider& c, float reach) {
+                            [&](uint32_t index, const ColliderEntry& c, float reach) {
                                 if (!((layerMask >> c.layer) & 1u) || (c.isTrigger && !includeTriggers)) return reach;
                                 geometry::RayHit hit;
                                 if (!geometry::Raycast(c.core, origin, dir, reach, hit)) return reach;
@@ -302,7 +302,7 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Col
     }
     const ShapeCore probe = ShapeCore::Point(centre, radius);
     const Aabb box = probe.Bounds();
-    impl->colliders.Query(box, [&](uint32_t index, const Collider& c) {
+    impl->colliders.Query(box, [&](uint32_t index, const ColliderEntry& c) {
         if (!((layerMask >> c.layer) & 1u) || (c.isTrigger && !includeTriggers) || !c.bounds.Overlaps(box)) return true;
         if (geometry::Overlap(probe, c.core)) out.push_back(impl->colliders.IdOf(index));
         return true;

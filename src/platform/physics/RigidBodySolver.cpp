@@ -48,10 +48,10 @@ void RigidBodySolver::AddContact(glm::vec3 point, glm::vec3 normal, float separa
 
 void RigidBodySolver::GatherContacts(const BodyState& body, const ColliderSet& colliders, float margin) {
     contacts.clear();
-    const Collider& self = colliders[body.collider];
+    const ColliderEntry& self = colliders[body.collider];
     const ShapeCore core = ShapeCore::FromShape(body.Shape());
     const Aabb reach = core.Bounds().Expanded(margin);
-    colliders.Query(reach, [&](uint32_t index, const Collider& c) {
+    colliders.Query(reach, [&](uint32_t index, const ColliderEntry& c) {
         if (index == body.collider || c.isTrigger || c.owner == ColliderOwner::Body ||
             LayerCollisionTable::Ignores(c.layer, self.layer) || !c.bounds.Overlaps(reach))
             return true;

@@ -31,8 +31,8 @@ void TriggerTracker::Clear() {
 
 bool TriggerTracker::Overlapping(const ColliderSet& colliders, uint32_t trigger, uint32_t other) {
     if (!colliders.IsAlive(trigger) || !colliders.IsAlive(other)) return false;
-    const Collider& t = colliders[trigger];
-    const Collider& o = colliders[other];
+    const ColliderEntry& t = colliders[trigger];
+    const ColliderEntry& o = colliders[other];
     if (!t.enabled || !o.enabled || !t.isTrigger || o.isTrigger || LayerCollisionTable::Ignores(t.layer, o.layer))
         return false;
     return t.bounds.Overlaps(o.bounds) && geometry::Overlap(t.core, o.core);
@@ -55,8 +55,8 @@ void TriggerTracker::Step(ColliderSet& colliders, bool recheckAll, std::vector<T
     }
     for (uint32_t index : dirty) {
         if (!colliders.IsAlive(index) || !colliders[index].enabled) continue;
-        const Collider& moved = colliders[index];
-        colliders.Query(moved.bounds, [&](uint32_t near, const Collider& c) {
+        const ColliderEntry& moved = colliders[index];
+        colliders.Query(moved.bounds, [&](uint32_t near, const ColliderEntry& c) {
             if (near == index || c.isTrigger == moved.isTrigger) return true;
             const uint32_t trigger = moved.isTrigger ? index : near;
             const uint32_t other = moved.isTrigger ? near : index;

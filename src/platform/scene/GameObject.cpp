@@ -20,7 +20,9 @@ void GameObject::SetLayer(int value) {
                    std::to_string(layerIndex));
         return;
     }
+    if (value == layerIndex) return;
     layerIndex = value;
+    tf.TellWatchers();
 }
 
 std::string GameObject::PathName() const {

@@ -22,9 +22,37 @@ void ComposeInto(Mat4& m, const Vec3& p, const Quat& q, const Vec3& s) {
 
 void Transform::MarkDirty() {
     ++changeCount;
+    if (watchers) [[unlikely]]
+        TellWatchers();
     if (dirty) return;  // children of a dirty transform are dirty already
     dirty = true;
+    if (!childList.empty()) MarkChildrenDirty();
+}
+
+// Out of MarkDirty, so that a transform without children or watchers costs
+// a few instructions where MarkDirty is inlined.
+[[gnu::noinline]] void Transform::MarkChildrenDirty() {
     for (Transform* c : childList) c->MarkDirty();
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+    watcher.nextWatcher = watchers;
+    watchers = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+    for (TransformWatcher** link = &watchers; *link; link = &(*link)->nextWatcher) {
+        if (*link != &watcher) continue;
+        *link = watcher.nextWatcher;
+        watcher.nextWatcher = nullptr;
+        return;
+    }
+}
+
+// Kept out of MarkDirty, which runs for every moved transform and most have
+// no watchers.
+[[gnu::noinline]] void Transform::TellWatchers() const {
+    for (TransformWatcher* w = watchers; w; w = w->nextWatcher) w->TransformChanged();
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -9,6 +9,21 @@ namespace droplet {
 
 class GameObject;
 
+// Told each time the transform it watches changes version (it or an ancestor
+// moved) and when its object's layer changes. A watcher watches at most one
+// transform, and stops watching (Transform::RemoveWatcher) before it goes.
+class TransformWatcher {
+public:
+    virtual void TransformChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* nextWatcher = nullptr;
+};
+
 // Position, rotation and scale of a game object, relative to its parent.
 // The world is left-handed: x right, y up, z forward. Euler angles are in
 // degrees and apply about z, then x, then y. World values are cached and
@@ -78,6 +93,13 @@ public:
     // Changes whenever this transform or an ancestor moves; cheap to compare.
     uint32_t version() const { return changeCount; }
 
+    // Starts or stops telling a watcher of this transform's changes. A
+    // watcher that is not watching it is not removed.
+    void AddWatcher(TransformWatcher& watcher);
+    void RemoveWatcher(TransformWatcher& watcher);
+    // Tells the watchers (the object's layer changed).
+    void TellWatchers() const;
+
     static Quat QuatFromEuler(const Vec3& degrees);
     static Vec3 EulerFromQuat(const Quat& q);
 
@@ -86,11 +108,13 @@ private:
     friend class Scene;
     friend class World;
     void MarkDirty();
+    void MarkChildrenDirty();
     void DetachFromParent();
 
     GameObject* owner;
     Transform* parentTf = nullptr;
     std::vector<Transform*> childList;
+    TransformWatcher* watchers = nullptr;
     Vec3 localPos{0, 0, 0};
     Quat localRot{1, 0, 0, 0};
     Vec3 localScl{1, 1, 1};

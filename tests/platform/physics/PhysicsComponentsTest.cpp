@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ protected:
         o->transform().SetPosition(position);
         o->transform().SetLocalScale(scale);
         auto* box = o->AddComponent<BoxCollider>();
-        box->isTrigger = trigger;
+        box->SetTrigger(trigger);
         return o;
     }
     Runner* MakeRunner() {
@@ -103,10 +104,77 @@ TEST_F(PhysicsComponentsTest, ChangingAColliderSizeReachesPhysics) {
     GameObject* wall = Box("wall", {0, 1, 10}, {1, 1, 1});
     StepFrames(1);
     EXPECT_FALSE(Physics::Raycast(world(), {3, 1, 0}, {0, 0, 1}, 100.0f));
-    wall->GetComponent<BoxCollider>()->size = Vec3(8, 2, 0.2f);
+    wall->GetComponent<BoxCollider>()->SetSize(Vec3(8, 2, 0.2f));
     auto hit = Physics::Raycast(world(), {3, 1, 0}, {0, 0, 1}, 100.0f);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 9.9f, 1e-3f);
+}
+
+// Whatever changes a collider reaches the very next query, with no frame in
+// between: its own or an ancestor's move (also when the parent's pose was
+// still to be worked out), its object's layer, its setters, and a value a
+// tool wrote followed by OnValidate. Each box starts in reach of a ray down
+// "here" and out of reach of one 3 m along x, "there".
+TEST_F(PhysicsComponentsTest, EveryChangeToAColliderReachesTheNextQuery) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& grandparent, GameObject& parent, GameObject& box)> change;
+        bool hereAfter, thereAfter;
+    };
+    const Vec3 along(3, 0, 0);
+    const std::vector<Case> cases = {
+        {"its own move", [&](GameObject&, GameObject&, GameObject& b) { b.transform().SetLocalPosition(along); }, false,
+         true},
+        {"its parent's move", [&](GameObject&, GameObject& p, GameObject&) { p.transform().SetLocalPosition(along); },
+         false, true},
+        {"its grandparent's move over a parent still to be placed",
+         [&](GameObject& g, GameObject& p, GameObject&) {
+             p.transform().SetLocalPosition(Vec3(0.0f));
+             g.transform().Translate(along);
+         },
+         false, true},
+        {"its centre", [&](GameObject&, GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->SetCenter(along); },
+         false, true},
+        {"its size",
+         [&](GameObject&, GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->SetSize(Vec3(7, 1, 1)); }, true,
+         true},
+        {"its layer, one the ray leaves out", [&](GameObject&, GameObject&, GameObject& b) { b.SetLayer(2); }, false,
+         false},
+        {"made a trigger", [&](GameObject&, GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->SetTrigger(true); },
+         false, false},
+        {"a tool's write and OnValidate",
+         [&](GameObject&, GameObject&, GameObject& b) {
+             auto* box = b.GetComponent<BoxCollider>();
+             std::vector<std::string> errors;
+             LoadContext ctx;
+             ctx.errors = &errors;
+             ReadField(*box->type()->FindField("center"), box, Json::array({3, 0, 0}), ctx);
+             ASSERT_TRUE(errors.empty()) << errors.front();
+             box->OnValidate();
+         },
+         false, true},
+    };
+    const Vec3 down(0, -1, 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Vec3 at(0, 0, 10.0f * static_cast<float>(i + 1));
+        GameObject* grandparent = world().CreateGameObject("grandparent");
+        grandparent->transform().SetPosition(at);
+        GameObject* parent = world().CreateGameObject("parent");
+        parent->transform().SetParent(&grandparent->transform(), false);
+        GameObject* box = Box("box", at, {1, 1, 1});
+        box->transform().SetParent(&parent->transform(), false);
+        box->transform().SetLocalPosition(Vec3(0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(Physics::Raycast(world(), at + Vec3(0, 3, 0), down, 5.0f));
+        ASSERT_FALSE(Physics::Raycast(world(), at + along + Vec3(0, 3, 0), down, 5.0f));
+
+        cases[i].change(*grandparent, *parent, *box);
+        EXPECT_EQ(Physics::Raycast(world(), at + Vec3(0, 3, 0), down, 5.0f).has_value(), cases[i].hereAfter);
+        EXPECT_EQ(Physics::Raycast(world(), at + along + Vec3(0, 3, 0), down, 5.0f).has_value(), cases[i].thereAfter);
+        world().Destroy(grandparent);
+        StepFrames(1);
+    }
 }
 
 // A turn reaches physics whenever it moves the shape: a long box turned a
@@ -118,11 +186,11 @@ TEST_F(PhysicsComponentsTest, TurnsThatMoveAShapeReachPhysics) {
     GameObject* swing = world().CreateGameObject("swing");
     swing->transform().SetPosition({0, 1, 20});
     auto* bob = swing->AddComponent<SphereCollider>();
-    bob->center = Vec3(2, 0, 0);
-    bob->radius = 0.3f;
+    bob->SetCenter(Vec3(2, 0, 0));
+    bob->SetRadius(0.3f);
     GameObject* top = world().CreateGameObject("top");
     top->transform().SetPosition({0, 1, 30});
-    top->AddComponent<SphereCollider>()->radius = 0.3f;
+    top->AddComponent<SphereCollider>()->SetRadius(0.3f);
     StepFrames(1);
     const Vec3 down(0, -1, 0);
     EXPECT_TRUE(Physics::Raycast(world(), {2.5f, 3, 10}, down, 5.0f));

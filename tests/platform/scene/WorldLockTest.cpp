@@ -89,7 +89,7 @@ protected:
             case Source::Trigger: {
                 GameObject* gate = world().CreateGameObject("Gate");
                 gate->transform().SetPosition(Vec3(0, 1, 1.5f));
-                gate->AddComponent<BoxCollider>()->isTrigger = true;
+                gate->AddComponent<BoxCollider>()->SetTrigger(true);
                 gate->AddComponent<AskOnTrigger>()->ask = noted;
                 GameObject* walker = world().CreateGameObject("Walker");
                 walker->transform().SetPosition(Vec3(0, 0, 0));
