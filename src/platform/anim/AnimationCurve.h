@@ -26,6 +26,10 @@ public:
 
     // The value at time seconds. The curve must have at least one key.
     Vec4 Evaluate(float time) const;
+    // The same, starting from the key at index hint (any value will do) and
+    // leaving there the key the value came from: a playhead that moves on
+    // a little each frame finds its keys without a search.
+    Vec4 Evaluate(float time, int& hint) const;
 };
 
 }  // namespace droplet

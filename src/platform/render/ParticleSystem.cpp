@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
@@ -39,16 +41,25 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() { playing = false; }
 
-void ParticleSystem::Clear() { live.clear(); }
+void ParticleSystem::Clear() { live.Clear(); }
 
 void ParticleSystem::Emit(int count) {
     played = true;
-    for (int i = 0; i < count && static_cast<int>(live.size()) < maxParticles; ++i) Spawn();
+    for (int i = 0; i < count && particleCount() < maxParticles; ++i) Spawn();
+}
+
+float ParticleSystem::ConeCos() {
+    if (!coneKnown || std::memcmp(&coneAngle, &shapeAngle, sizeof coneAngle) != 0) {
+        coneAngle = shapeAngle;
+        coneCos = std::cos(glm::radians(glm::clamp(shapeAngle, 0.0f, 180.0f)));
+        coneKnown = true;
+    }
+    return coneCos;
 }
 
 void ParticleSystem::Spawn() {
     // A direction within the cone about +y: uniform over the spherical cap.
-    float cosMax = std::cos(glm::radians(glm::clamp(shapeAngle, 0.0f, 180.0f)));
+    float cosMax = ConeCos();
     float cosTheta = 1.0f - random.Value() * (1.0f - cosMax);
     float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     float phi = random.Range(0.0f, 6.2831853f);
@@ -75,7 +86,7 @@ void ParticleSystem::Spawn() {
         p.position = offset;
         p.velocity = dir * startSpeed;
     }
-    live.push_back(p);
+    live.Add(p);
 }
 
 void ParticleSystem::Update() { Advance(world().time.deltaTime()); }
@@ -85,13 +96,7 @@ void ParticleSystem::Advance(float dt) {
     // Age and move the live particles.
     Vec3 fall(0.0f, GRAVITY * gravityModifier * dt, 0.0f);
     if (!worldSpace) fall = glm::inverse(transform().rotation()) * fall;
-    for (Particle& p : live) {
-        p.age += dt;
-        p.velocity += fall;
-        p.position += p.velocity * dt;
-    }
-    live.erase(std::remove_if(live.begin(), live.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-               live.end());
+    if (const unsigned dead = live.Step(dt, fall)) live.DropDead(dead);
 
     // Emission over this frame's part of the cycle, wrapping into the next
     // cycles when looping. Bursts at time 0 go out as a cycle begins.
@@ -121,10 +126,95 @@ void ParticleSystem::Advance(float dt) {
         cycleTime = std::min(to, cycle);
     }
 
-    if (!playing && played && live.empty() && !looping && removeWhenDone) {
+    if (!playing && played && live.count() == 0 && !looping && removeWhenDone) {
         removing = true;
         world().Destroy(&gameObject());
     }
+}
+
+namespace {
+
+// Ages n particles by dt, adds fall to their velocities and then moves them
+// by their velocities for dt; returns how many have reached their lifetime.
+unsigned StepParticles(size_t n, float dt, float fx, float fy, float fz, float* __restrict age,
+                       const float* __restrict lifetime, float* __restrict px, float* __restrict py,
+                       float* __restrict pz, float* __restrict vx, float* __restrict vy, float* __restrict vz) {
+    unsigned dead = 0;
+    for (size_t i = 0; i < n; ++i) {
+        age[i] += dt;
+        dead += age[i] >= lifetime[i] ? 1u : 0u;
+        vx[i] += fx;
+        vy[i] += fy;
+        vz[i] += fz;
+        px[i] += vx[i] * dt;
+        py[i] += vy[i] * dt;
+        pz[i] += vz[i] * dt;
+    }
+    return dead;
+}
+
+}  // namespace
+
+void ParticleSystem::Columns::Add(const Particle& p) {
+    // Rather than grow, squeeze out the dead when they are as many as the living.
+    if (first != 0 && age.size() == age.capacity() && first >= count()) Squeeze();
+    px.push_back(p.position.x);
+    py.push_back(p.position.y);
+    pz.push_back(p.position.z);
+    vx.push_back(p.velocity.x);
+    vy.push_back(p.velocity.y);
+    vz.push_back(p.velocity.z);
+    age.push_back(p.age);
+    lifetime.push_back(p.lifetime);
+    size.push_back(p.size);
+}
+
+unsigned ParticleSystem::Columns::Step(float dt, const Vec3& fall) {
+    const size_t f = first;
+    return StepParticles(count(), dt, fall.x, fall.y, fall.z, age.data() + f, lifetime.data() + f, px.data() + f,
+                         py.data() + f, pz.data() + f, vx.data() + f, vy.data() + f, vz.data() + f);
+}
+
+void ParticleSystem::Columns::DropDead(unsigned dead) {
+    auto alive = [&](size_t i) { return !(age[i] >= lifetime[i]); };
+    const size_t end = age.size();
+    // Mostly the oldest die: the live ones start after them.
+    size_t i = first;
+    for (; dead != 0 && i < end && !alive(i); ++i) --dead;
+    first = i;
+    if (dead != 0) {
+        // Some of a shorter life died after living ones: those keep their
+        // order, moved down a run at a time.
+        while (i < end && alive(i)) ++i;
+        size_t out = i;
+        while (i < end) {
+            while (i < end && !alive(i)) ++i;
+            const size_t from = i;
+            while (i < end && alive(i)) ++i;
+            for (std::vector<float>* column : {&px, &py, &pz, &vx, &vy, &vz, &age, &lifetime, &size}) {
+                float* data = column->data();
+                std::copy(data + from, data + i, data + out);
+            }
+            out += i - from;
+        }
+        Resize(out);
+    }
+    if (first == age.size()) Clear();
+}
+
+void ParticleSystem::Columns::Squeeze() {
+    for (std::vector<float>* column : {&px, &py, &pz, &vx, &vy, &vz, &age, &lifetime, &size})
+        column->erase(column->begin(), column->begin() + static_cast<std::ptrdiff_t>(first));
+    first = 0;
+}
+
+void ParticleSystem::Columns::Resize(size_t n) {
+    for (std::vector<float>* column : {&px, &py, &pz, &vx, &vy, &vz, &age, &lifetime, &size}) column->resize(n);
+}
+
+void ParticleSystem::Columns::Clear() {
+    Resize(0);
+    first = 0;
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

@@ -19,7 +19,7 @@ struct ParticleBurst {
 };
 
 // One live particle, in world space (or the object's space when
-// worldSpace is off).
+// worldSpace is off), as ParticleSystem::particle gives it.
 struct Particle {
     Vec3 position{0, 0, 0};
     Vec3 velocity{0, 0, 0};
@@ -74,11 +74,12 @@ public:
 
     bool isPlaying() const { return playing; }
     // Playing, or some particle still alive.
-    bool IsAlive() const { return playing || !live.empty(); }
-    int particleCount() const { return static_cast<int>(live.size()); }
+    bool IsAlive() const { return playing || live.count() != 0; }
+    int particleCount() const { return static_cast<int>(live.count()); }
     // Seconds into the current cycle.
     float time() const { return cycleTime; }
-    const std::vector<Particle>& particles() const { return live; }
+    // Live particle i, 0 <= i < particleCount(), in order of birth.
+    Particle particle(int i) const { return live.At(static_cast<size_t>(i)); }
     // A particle's colour and size at its age.
     Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
@@ -86,10 +87,42 @@ public:
     void Awake() override;
     void Update() override;
 private:
+    // The particles in order of birth, a column for each quantity, so that
+    // a frame's ageing and moving runs down whole columns. From `first` on
+    // they are alive; the ones before died first and wait to be squeezed out.
+    struct Columns {
+        std::vector<float> px, py, pz, vx, vy, vz, age, lifetime, size;
+        size_t first = 0;
+
+        size_t count() const { return age.size() - first; }
+        // Live particle i.
+        Particle At(size_t i) const {
+            i += first;
+            return Particle{Vec3(px[i], py[i], pz[i]), Vec3(vx[i], vy[i], vz[i]), age[i], lifetime[i], size[i]};
+        }
+        void Add(const Particle& p);
+        // Ages every live particle by dt seconds, adds fall to its velocity
+        // and then moves it by its velocity for dt. Returns how many have
+        // reached their lifetime.
+        unsigned Step(float dt, const Vec3& fall);
+        // Drops the `dead` live particles whose age has reached their lifetime.
+        void DropDead(unsigned dead);
+        void Clear();
+
+    private:
+        void Squeeze();
+        void Resize(size_t n);
+    };
+
     void Spawn();
     void Advance(float dt);
+    // Cosine of the cone's half angle, worked out again when shapeAngle changes.
+    float ConeCos();
 
-    std::vector<Particle> live;
+    Columns live;
+    float coneAngle = 0.0f;
+    float coneCos = 1.0f;
+    bool coneKnown = false;
     Random random;
     float cycleTime = 0.0f;
     float emitCarry = 0.0f;

@@ -327,6 +327,7 @@ void World::ProcessDestroys() {
         if (c->awoken) c->OnDestroy();
         DestroyComponentNow(*c);
         needsCompact = true;
+        componentsGone = true;
     }
     pendingComponentDestroy.clear();
     for (size_t i = 0; i < pendingDestroy.size(); ++i)
@@ -340,7 +341,12 @@ void World::CompactObjects() {
         return;
     }
     needsCompact = false;
+    // Components die with their object, or alone (Destroy(Component*)); only
+    // then can an object that stays hold dead ones.
+    const bool alone = componentsGone;
+    componentsGone = false;
     for (auto& o : objectList) {
+        if (!o->destroyed && !alone) continue;
         auto& comps = o->componentList;
         comps.erase(std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return !c->IsAlive(); }),
                     comps.end());
