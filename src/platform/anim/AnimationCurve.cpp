@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Assert.h"
-
 namespace droplet {
 
 Vec4 AnimationCurve::Evaluate(float time) const {
@@ -11,31 +9,12 @@ Vec4 AnimationCurve::Evaluate(float time) const {
     return Evaluate(time, hint);
 }
 
-Vec4 AnimationCurve::Evaluate(float time, int& hint) const {
-    DROPLET_ASSERT(!keys.empty(), "evaluating a curve without keys");
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    // The last key at or before time; the next key is strictly later. Keys
-    // are in time order, so a key at or before time followed by one after
-    // it is that key.
-    const size_t count = keys.size();
-    auto within = [&](size_t i) { return i < count - 1 && keys[i].time <= time && time < keys[i + 1].time; };
-    size_t i = static_cast<size_t>(hint);
-    if (!within(i)) {
-        if (within(i + 1)) {
-            ++i;
-        } else {
-            auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                         [](float t, const AnimKey& k) { return t < k.time; });
-            i = static_cast<size_t>(next - keys.begin()) - 1;
-        }
-        hint = static_cast<int>(i);
-    }
-    const AnimKey& a = keys[i];
-    const AnimKey& b = keys[i + 1];
-    if (stepped || a.constant) return a.value;
-    const float f = (time - a.time) / (b.time - a.time);
-    return a.value + (b.value - a.value) * f;
+size_t AnimationCurve::FindKey(float time, size_t hint) const {
+    // Keys are in time order: the last key at or before time is followed
+    // by a later one. Mostly the playhead has moved on to the next one.
+    if (Starts(hint + 1, time)) return hint + 1;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKey& k) { return t < k.time; });
+    return static_cast<size_t>(next - keys.begin()) - 1;
 }
 
 }  // namespace droplet

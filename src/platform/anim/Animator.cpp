@@ -363,7 +363,6 @@ void Animator::Fire(const AnimTransition& t) {
 
 void Animator::EvaluateTransitions() {
     const QuietAt now{jumps, current.state, valueWrites};
-    if (quiet && quietAt == now) return;
     bool timed = false;
     const auto& all = ctrl->transitions();
     for (int index : ctrl->anyStateTransitions()) {
@@ -393,7 +392,7 @@ void Animator::Tick(float dt) {
     // the tick needs no reference of its own. Whatever may call out (an
     // event, switching an object) is followed by a check that the animator
     // still runs; Advance and ApplyPose return false when it does not.
-    if (!fading) EvaluateTransitions();
+    if (!fading && !TransitionsQuiet()) EvaluateTransitions();
     if (!Advance(current, dt)) return;
     if (fading) {
         if (!Advance(next, dt)) return;

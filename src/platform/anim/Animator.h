@@ -126,6 +126,9 @@ private:
     bool Usable(const char* call, const std::string& name);
     void ResetParameters();
     void Jump(int state);
+    // No transition can fire: they were found quiet at the same state,
+    // controller and parameter values (see quietAt).
+    bool TransitionsQuiet() const { return quiet && quietAt == QuietAt{jumps, current.state, valueWrites}; }
     void EvaluateTransitions();
     bool Holds(const AnimTransition& t) const;
     void Fire(const AnimTransition& t);
