@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
@@ -156,28 +155,47 @@ unsigned StepParticles(size_t n, float dt, float fx, float fy, float fz, float* 
 }  // namespace
 
 void ParticleSystem::Columns::Add(const Particle& p) {
-    // Rather than grow, squeeze out the dead when they are as many as the living.
-    if (first != 0 && age.size() == age.capacity() && first >= count()) Squeeze();
-    px.push_back(p.position.x);
-    py.push_back(p.position.y);
-    pz.push_back(p.position.z);
-    vx.push_back(p.velocity.x);
-    vy.push_back(p.velocity.y);
-    vz.push_back(p.velocity.z);
-    age.push_back(p.age);
-    lifetime.push_back(p.lifetime);
-    size.push_back(p.size);
+    if (end == capacity) {
+        // Squeeze out the dead when they are as many as the living, else grow.
+        const size_t live = count();
+        Refit(live != 0 && live * 2 <= capacity ? capacity : std::max<size_t>(16, capacity * 2));
+    }
+    const float values[COLUMNS] = {p.position.x, p.position.y, p.position.z, p.velocity.x, p.velocity.y,
+                                   p.velocity.z, p.age,        p.lifetime,   p.size};
+    for (int c = 0; c < COLUMNS; ++c) column(static_cast<Column>(c))[end] = values[c];
+    ++end;
+}
+
+void ParticleSystem::Columns::Refit(size_t n) {
+    const size_t live = count();
+    if (n == capacity) {
+        for (int c = 0; c < COLUMNS; ++c) {
+            float* data = column(static_cast<Column>(c));
+            std::copy(data + first, data + end, data);
+        }
+    } else {
+        std::unique_ptr<float[]> fresh(new float[n * COLUMNS]);
+        for (int c = 0; c < COLUMNS; ++c) {
+            const float* data = column(static_cast<Column>(c));
+            std::copy(data + first, data + end, fresh.get() + c * n);
+        }
+        block = std::move(fresh);
+        capacity = n;
+    }
+    first = 0;
+    end = live;
 }
 
 unsigned ParticleSystem::Columns::Step(float dt, const Vec3& fall) {
     const size_t f = first;
-    return StepParticles(count(), dt, fall.x, fall.y, fall.z, age.data() + f, lifetime.data() + f, px.data() + f,
-                         py.data() + f, pz.data() + f, vx.data() + f, vy.data() + f, vz.data() + f);
+    return StepParticles(count(), dt, fall.x, fall.y, fall.z, column(AGE) + f, column(LIFETIME) + f, column(PX) + f,
+                         column(PY) + f, column(PZ) + f, column(VX) + f, column(VY) + f, column(VZ) + f);
 }
 
 void ParticleSystem::Columns::DropDead(unsigned dead) {
+    const float* age = column(AGE);
+    const float* lifetime = column(LIFETIME);
     auto alive = [&](size_t i) { return !(age[i] >= lifetime[i]); };
-    const size_t end = age.size();
     // Mostly the oldest die: the live ones start after them.
     size_t i = first;
     for (; dead != 0 && i < end && !alive(i); ++i) --dead;
@@ -191,30 +209,15 @@ void ParticleSystem::Columns::DropDead(unsigned dead) {
             while (i < end && !alive(i)) ++i;
             const size_t from = i;
             while (i < end && alive(i)) ++i;
-            for (std::vector<float>* column : {&px, &py, &pz, &vx, &vy, &vz, &age, &lifetime, &size}) {
-                float* data = column->data();
+            for (int c = 0; c < COLUMNS; ++c) {
+                float* data = column(static_cast<Column>(c));
                 std::copy(data + from, data + i, data + out);
             }
             out += i - from;
         }
-        Resize(out);
+        end = out;
     }
-    if (first == age.size()) Clear();
-}
-
-void ParticleSystem::Columns::Squeeze() {
-    for (std::vector<float>* column : {&px, &py, &pz, &vx, &vy, &vz, &age, &lifetime, &size})
-        column->erase(column->begin(), column->begin() + static_cast<std::ptrdiff_t>(first));
-    first = 0;
-}
-
-void ParticleSystem::Columns::Resize(size_t n) {
-    for (std::vector<float>* column : {&px, &py, &pz, &vx, &vy, &vz, &age, &lifetime, &size}) column->resize(n);
-}
-
-void ParticleSystem::Columns::Clear() {
-    Resize(0);
-    first = 0;
+    if (first == end) Clear();
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

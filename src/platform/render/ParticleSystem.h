@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,18 +89,19 @@ public:
     void Awake() override;
     void Update() override;
 private:
-    // The particles in order of birth, a column for each quantity, so that
-    // a frame's ageing and moving runs down whole columns. From `first` on
-    // they are alive; the ones before died first and wait to be squeezed out.
-    struct Columns {
-        std::vector<float> px, py, pz, vx, vy, vz, age, lifetime, size;
-        size_t first = 0;
-
-        size_t count() const { return age.size() - first; }
+    // The particles in order of birth, a column for each quantity in one
+    // block, so that a frame's ageing and moving runs down whole columns.
+    // Slots [first, end) of each column hold the living; the ones before
+    // died first and are squeezed out when the block is full.
+    class Columns {
+    public:
+        size_t count() const { return end - first; }
         // Live particle i.
         Particle At(size_t i) const {
-            i += first;
-            return Particle{Vec3(px[i], py[i], pz[i]), Vec3(vx[i], vy[i], vz[i]), age[i], lifetime[i], size[i]};
+            const size_t k = first + i;
+            auto at = [&](Column c) { return column(c)[k]; };
+            return Particle{Vec3(at(PX), at(PY), at(PZ)), Vec3(at(VX), at(VY), at(VZ)), at(AGE), at(LIFETIME),
+                            at(SIZE)};
         }
         void Add(const Particle& p);
         // Ages every live particle by dt seconds, adds fall to its velocity
@@ -107,11 +110,19 @@ private:
         unsigned Step(float dt, const Vec3& fall);
         // Drops the `dead` live particles whose age has reached their lifetime.
         void DropDead(unsigned dead);
-        void Clear();
+        void Clear() { first = end = 0; }
 
     private:
-        void Squeeze();
-        void Resize(size_t n);
+        enum Column { PX, PY, PZ, VX, VY, VZ, AGE, LIFETIME, SIZE, COLUMNS };
+        float* column(Column c) { return block.get() + c * capacity; }
+        const float* column(Column c) const { return block.get() + c * capacity; }
+        // Moves the living to the front of a block of n slots a column.
+        void Refit(size_t n);
+
+        std::unique_ptr<float[]> block;
+        size_t capacity = 0;
+        size_t first = 0;
+        size_t end = 0;
     };
 
     void Spawn();

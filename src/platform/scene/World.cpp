@@ -24,6 +24,14 @@ std::vector<GameObject*> Subtree(GameObject& root) {
     }
     return out;
 }
+
+// Calls visit on what Subtree(root) lists, in the same order, without
+// making the list: for walks that leave the hierarchy as it is.
+template <class Visit>
+void ForSubtree(GameObject& root, Visit& visit) {
+    visit(root);
+    for (Transform* child : root.transform().children()) ForSubtree(child->gameObject(), visit);
+}
 }  // namespace
 
 World::World(uint32_t seed) : random(seed) {
@@ -218,14 +226,15 @@ void World::RefreshActive(GameObject& root) {
 void World::ComputeActive(GameObject& root, std::vector<GameObject*>& woke, std::vector<GameObject*>& slept) {
     // Work out the new state of the whole subtree first, then call out: the
     // callbacks may change the hierarchy again.
-    for (GameObject* o : Subtree(root)) {
-        Transform* p = o->tf.parent();
+    auto visit = [&](GameObject& o) {
+        Transform* p = o.tf.parent();
         bool parentActive = p ? p->gameObject().activeHierarchy : true;
-        bool want = o->active && !o->destroyed && parentActive && o->scenePtr->isLoaded && suspendWake == 0;
-        if (want == o->activeHierarchy) continue;
-        o->activeHierarchy = want;
-        (want ? woke : slept).push_back(o);
-    }
+        bool want = o.active && !o.destroyed && parentActive && o.scenePtr->isLoaded && suspendWake == 0;
+        if (want == o.activeHierarchy) return;
+        o.activeHierarchy = want;
+        (want ? woke : slept).push_back(&o);
+    };
+    ForSubtree(root, visit);
 }
 
 void World::ApplyActive(const std::vector<GameObject*>& woke, const std::vector<GameObject*>& slept) {
@@ -258,8 +267,10 @@ void World::Destroy(GameObject* object, float delay) {
     if (object->destroyQueued) return;
     object->destroyQueued = true;
     pendingDestroy.push_back(object);
-    for (GameObject* o : Subtree(*object))
-        for (auto& c : o->componentList) c->doomed = true;
+    auto doom = [](GameObject& o) {
+        for (auto& c : o.componentList) c->doomed = true;
+    };
+    ForSubtree(*object, doom);
 }
 
 void World::Destroy(Component* component) {
