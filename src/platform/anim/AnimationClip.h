@@ -51,8 +51,8 @@ inline double LoopTime(double time, double length) {
 // A clip: curves on tracks and events, over length seconds.
 struct AnimationClip {
     float length = 0.0f;
-    std::vector<AnimClipCurve> curves;
-    std::vector<AnimEvent> events;  // in time order
+    std::vector<AnimClipCurve> curves;  // in track order, at most one a track
+    std::vector<AnimEvent> events;      // in time order
 };
 
 }  // namespace droplet

@@ -2,21 +2,19 @@
 
 #include <algorithm>
 
-#include "platform/core/Assert.h"
-
 namespace droplet {
 
 Vec4 AnimationCurve::Evaluate(float time) const {
-    DROPLET_ASSERT(!keys.empty(), "evaluating a curve without keys");
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    // The last key at or before time; the next key is strictly later.
+    int hint = 0;
+    return Evaluate(time, hint);
+}
+
+size_t AnimationCurve::FindKey(float time, size_t hint) const {
+    // Keys are in time order: the last key at or before time is followed
+    // by a later one. Mostly the playhead has moved on to the next one.
+    if (Starts(hint + 1, time)) return hint + 1;
     auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKey& k) { return t < k.time; });
-    const AnimKey& a = *(next - 1);
-    const AnimKey& b = *next;
-    if (stepped || a.constant) return a.value;
-    const float f = (time - a.time) / (b.time - a.time);
-    return a.value + (b.value - a.value) * f;
+    return static_cast<size_t>(next - keys.begin()) - 1;
 }
 
 }  // namespace droplet

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Math.h"
 
 namespace droplet {
@@ -26,6 +28,35 @@ public:
 
     // The value at time seconds. The curve must have at least one key.
     Vec4 Evaluate(float time) const;
+    // The same, starting from the key at index hint (any value will do) and
+    // leaving there the key the value came from: a playhead that moves on
+    // a little each frame finds its keys without a search.
+    Vec4 Evaluate(float time, int& hint) const;
+
+private:
+    // Whether key i is the last at or before time with a later one after it.
+    bool Starts(size_t i, float time) const {
+        return i < keys.size() - 1 && keys[i].time <= time && time < keys[i + 1].time;
+    }
+    // The key that Starts the segment holding time, from a hint that does not.
+    size_t FindKey(float time, size_t hint) const;
 };
+
+// Inline: animators evaluate their curves every frame.
+inline Vec4 AnimationCurve::Evaluate(float time, int& hint) const {
+    DROPLET_ASSERT(!keys.empty(), "evaluating a curve without keys");
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    size_t i = static_cast<size_t>(hint);
+    if (!Starts(i, time)) {
+        i = FindKey(time, i);
+        hint = static_cast<int>(i);
+    }
+    const AnimKey& a = keys[i];
+    const AnimKey& b = keys[i + 1];
+    if (stepped || a.constant) return a.value;
+    const float f = (time - a.time) / (b.time - a.time);
+    return a.value + (b.value - a.value) * f;
+}
 
 }  // namespace droplet

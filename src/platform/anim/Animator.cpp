@@ -99,6 +99,8 @@ void Animator::BindError(const std::string& where, const std::string& message) c
 
 bool Animator::BindTracks() {
     const auto& tracks = ctrl->tracks();
+    ++binds;
+    poseHeld = false;
     bindings.assign(tracks.size(), {});
     eventTargets.assign(static_cast<size_t>(ctrl->eventCount()), {});
     GameObject& self = gameObject();
@@ -277,6 +279,7 @@ void Animator::Play(const std::string& stateName) {
 void Animator::Jump(int state) {
     current = {state, 0.0, true};
     fading = false;
+    poseHeld = false;
     ++jumps;
 }
 
@@ -293,6 +296,18 @@ const std::string& Animator::GetNextStateName() const {
 double Animator::ClipLength(const AnimState& st) const {
     return st.hasClip && st.clip.length > 0.0f ? st.clip.length : 1.0;
 }
+
+namespace {
+
+// Where in its clip a state is time seconds after it was entered.
+float ClipTime(const AnimState& st, double time) {
+    const double length = st.clip.length;
+    double t = 0.0;
+    if (length > 0.0) t = st.loop ? LoopTime(time, length) : std::min(time, length);
+    return static_cast<float>(t);
+}
+
+}  // namespace
 
 float Animator::GetNormalizedTime() const {
     if (status != Status::Ready || current.state < 0) return 0.0f;
@@ -348,7 +363,6 @@ void Animator::Fire(const AnimTransition& t) {
 
 void Animator::EvaluateTransitions() {
     const QuietAt now{jumps, current.state, valueWrites};
-    if (quiet && quietAt == now) return;
     bool timed = false;
     const auto& all = ctrl->transitions();
     for (int index : ctrl->anyStateTransitions()) {
@@ -372,19 +386,19 @@ bool Animator::StillRunning(uint32_t jumpsBefore) const {
 }
 
 void Animator::Tick(float dt) {
-    if (!Prepare()) return;
+    if (status != Status::Ready && !Prepare()) return;
     // An event may swap the controller mid-tick; the old one lives on in
     // AnimatorController::Load's cache (the only source of controllers), so
-    // the tick needs no reference of its own.
-    if (!fading) EvaluateTransitions();
-    const uint32_t before = jumps;
-    if (!Advance(current, dt) || !StillRunning(before)) return;
+    // the tick needs no reference of its own. Whatever may call out (an
+    // event, switching an object) is followed by a check that the animator
+    // still runs; Advance and ApplyPose return false when it does not.
+    if (!fading && !TransitionsQuiet()) EvaluateTransitions();
+    if (!Advance(current, dt)) return;
     if (fading) {
-        if (!Advance(next, dt) || !StillRunning(before)) return;
+        if (!Advance(next, dt)) return;
         fadeElapsed += dt;
     }
-    ApplyPose();
-    if (!StillRunning(before)) return;
+    if (!ApplyPose()) return;
     if (fading && fadeElapsed >= fadeDuration) {
         current = next;
         fading = false;
@@ -438,21 +452,51 @@ bool Animator::FireRange(const AnimationClip& clip, double lo, bool includeLo, d
 void Animator::Sample(const Playhead& p, uint8_t bit) {
     const AnimState& st = ctrl->states()[static_cast<size_t>(p.state)];
     if (!st.hasClip || st.clip.curves.empty()) return;
-    const double length = st.clip.length;
-    double t = 0.0;
-    if (length > 0.0) t = st.loop ? LoopTime(p.time, length) : std::min(p.time, length);
+    const float t = ClipTime(st, p.time);
     for (const AnimClipCurve& c : st.clip.curves) {
         TrackBinding& b = bindings[static_cast<size_t>(c.track)];
-        (bit == FROM ? b.from : b.to) = c.curve.Evaluate(static_cast<float>(t));
+        if (bit == FROM)
+            b.from = c.curve.Evaluate(t, b.fromKey);
+        else
+            b.to = c.curve.Evaluate(t, b.toKey);
         b.has |= bit;
     }
 }
 
-void Animator::ApplyPose() {
+bool Animator::ApplyPose() {
+    if (fading) return ApplyFade();
+    // Each curve of the current state straight to its track, in track order.
+    const AnimState& st = ctrl->states()[static_cast<size_t>(current.state)];
+    if (!st.hasClip || st.clip.curves.empty()) return true;
+    const double length = st.clip.length;
+    const bool settled = length <= 0.0 || (!st.loop && current.time >= length);
+    const bool sample = !(settled && poseHeld);
+    const float t = sample ? ClipTime(st, current.time) : 0.0f;
+    const auto& tracks = ctrl->tracks();
+    const uint32_t jumpsBefore = jumps;
+    const uint32_t bindsBefore = binds;
+    for (const AnimClipCurve& c : st.clip.curves) {
+        TrackBinding& b = bindings[static_cast<size_t>(c.track)];
+        if (sample) b.from = c.curve.Evaluate(t, b.fromKey);
+        const AnimTrack& track = tracks[static_cast<size_t>(c.track)];
+        WriteTrack(track, b, b.from);
+        if (track.property != AnimProperty::Active) continue;
+        // Switching an object on or off runs callbacks that may replace the
+        // controller, switch this animator off or bind its tracks again
+        // (which ends this frame's pose).
+        if (!StillRunning(jumpsBefore)) return false;
+        if (binds != bindsBefore) return true;
+    }
+    poseHeld = settled;
+    return true;
+}
+
+bool Animator::ApplyFade() {
+    poseHeld = false;
     for (TrackBinding& b : bindings) b.has = 0;
     Sample(current, FROM);
-    if (fading) Sample(next, TO);
-    const float w = fading && fadeDuration > 0.0f ? std::min(fadeElapsed / fadeDuration, 1.0f) : 0.0f;
+    Sample(next, TO);
+    const float w = fadeDuration > 0.0f ? std::min(fadeElapsed / fadeDuration, 1.0f) : 0.0f;
     const auto& tracks = ctrl->tracks();
     const uint32_t before = jumps;
     for (size_t i = 0; i < bindings.size(); ++i) {
@@ -470,8 +514,9 @@ void Animator::ApplyPose() {
         WriteTrack(track, b, v);
         // Switching an object on or off runs callbacks that may replace the
         // controller or switch this animator off.
-        if (stepped && !StillRunning(before)) return;
+        if (stepped && !StillRunning(before)) return false;
     }
+    return true;
 }
 
 Vec4 Animator::ReadTrack(const AnimTrack& track, const TrackBinding& b) const {

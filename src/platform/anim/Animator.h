@@ -88,7 +88,8 @@ public:
     // hierarchy under the animator changed).
     void Rebind();
 
-    // Engine: one animate-stage step of dt seconds (AnimatorSystem).
+    // Engine: one animate-stage step of dt seconds of an active, enabled
+    // animator (AnimatorSystem).
     void Tick(float dt);
     // Engine: creation order, for the animate stage.
     uint64_t serial() const { return serialNumber; }
@@ -112,7 +113,9 @@ private:
         Vec4 from{0, 0, 0, 0};      // value of the current state's clip
         Vec4 to{0, 0, 0, 0};        // value of the next state's clip (fading)
         Vec4 snapshot{0, 0, 0, 0};  // value when the fade began
-        uint8_t has = 0;            // FROM / TO bits for this tick
+        int fromKey = 0;            // key hints of the curves giving from and to
+        int toKey = 0;
+        uint8_t has = 0;  // FROM / TO bits for this tick (cross-fades)
     };
 
     bool Prepare();
@@ -123,6 +126,9 @@ private:
     bool Usable(const char* call, const std::string& name);
     void ResetParameters();
     void Jump(int state);
+    // No transition can fire: they were found quiet at the same state,
+    // controller and parameter values (see quietAt).
+    bool TransitionsQuiet() const { return quiet && quietAt == QuietAt{jumps, current.state, valueWrites}; }
     void EvaluateTransitions();
     bool Holds(const AnimTransition& t) const;
     void Fire(const AnimTransition& t);
@@ -132,7 +138,10 @@ private:
     bool FireEvents(const AnimState& st, double t0, double t1, bool fresh);
     bool FireRange(const AnimationClip& clip, double lo, bool includeLo, double hi);
     void Sample(const Playhead& p, uint8_t bit);
-    void ApplyPose();
+    // Writes the pose. False when a write changed the animator (a jump, a
+    // disable) and the tick must stop.
+    bool ApplyPose();
+    bool ApplyFade();
     Vec4 ReadTrack(const AnimTrack& track, const TrackBinding& b) const;
     void WriteTrack(const AnimTrack& track, TrackBinding& b, const Vec4& v);
     double ClipLength(const AnimState& st) const;
@@ -149,6 +158,11 @@ private:
     float fadeElapsed = 0.0f;
     float fadeDuration = 0.0f;
     uint32_t jumps = 0;  // changes whenever the playing state is replaced
+    uint32_t binds = 0;  // changes whenever the tracks are bound again
+    // The current state's pose no longer changes with time (its clip has
+    // played to the end, or has no length) and the bindings' from values
+    // hold it: it is written again each frame without sampling the curves.
+    bool poseHeld = false;
     uint32_t valueWrites = 0;  // changes whenever a parameter value is written
     // What the transitions were last found quiet at: none held, and none
     // waits on time (an exit time), so none can hold until the state, the

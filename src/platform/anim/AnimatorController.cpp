@@ -244,6 +244,9 @@ private:
                 clip.curves.push_back(std::move(curve));
             });
         }
+        // The order the animator writes them in (a track has one curve a clip).
+        std::sort(clip.curves.begin(), clip.curves.end(),
+                  [](const AnimClipCurve& a, const AnimClipCurve& b) { return a.track < b.track; });
         if (auto it = j.find("events"); it != j.end()) {
             LoadContext::Scope s(ctx, "events");
             ReadArray(*it, [&](const Json& e, size_t) {

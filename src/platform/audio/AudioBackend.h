@@ -41,6 +41,7 @@ public:
     virtual void Set(VoiceId voice, const VoiceParams& params) = 0;
     // Stops and frees the voice; stale ids are ignored.
     virtual void Stop(VoiceId voice) = 0;
+    // False for stale ids and the null id (AudioSource relies on it).
     virtual bool IsPlaying(VoiceId voice) const = 0;
     // Seconds into the clip (at the clip's own rate); 0 unless playing.
     virtual float Position(VoiceId voice) const = 0;

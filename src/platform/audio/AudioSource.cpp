@@ -95,6 +95,12 @@ void AudioSource::Sync(AudioBackend& output, const Vec3& listenerPosition, const
         std::erase_if(shots, [](const Shot& s) { return !s.voice.IsNull(); });
         backend = &output;
     }
+    // Nothing playing and nothing to start: nothing to tell the output.
+    if (!pendingClip && voice.IsNull() && shots.empty()) {
+        playing = false;
+        position = 0.0f;
+        return;
+    }
 
     VoiceParams params;
     params.volume = std::clamp(volume, 0.0f, 1.0f);

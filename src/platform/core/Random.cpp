@@ -3,8 +3,6 @@
 namespace droplet {
 
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
 // splitmix32 spreads a small seed over the whole state.
 uint32_t SplitMix(uint32_t& x) {
     uint32_t z = (x += 0x9E3779B9u);
@@ -16,29 +14,6 @@ uint32_t SplitMix(uint32_t& x) {
 
 void Random::Seed(uint32_t seed) {
     for (auto& s : state) s = SplitMix(seed);
-}
-
-uint32_t Random::NextU32() {
-    uint32_t result = Rotl(state[1] * 5, 7) * 9;
-    uint32_t t = state[1] << 9;
-    state[2] ^= state[0];
-    state[3] ^= state[1];
-    state[1] ^= state[2];
-    state[0] ^= state[3];
-    state[2] ^= t;
-    state[3] = Rotl(state[3], 11);
-    return result;
-}
-
-float Random::Value() {
-    // 24 random bits over 2^24 - 1 steps, so that 0 and 1 are both reachable.
-    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);
-}
-
-float Random::Range(float min, float max) {
-    float t = Value();
-    if (t >= 1.0f) return max;
-    return min + (max - min) * t;
 }
 
 int Random::Range(int min, int max) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
@@ -39,16 +40,25 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() { playing = false; }
 
-void ParticleSystem::Clear() { live.clear(); }
+void ParticleSystem::Clear() { live.Clear(); }
 
 void ParticleSystem::Emit(int count) {
     played = true;
-    for (int i = 0; i < count && static_cast<int>(live.size()) < maxParticles; ++i) Spawn();
+    for (int i = 0; i < count && particleCount() < maxParticles; ++i) Spawn();
+}
+
+float ParticleSystem::ConeCos() {
+    if (!coneKnown || std::memcmp(&coneAngle, &shapeAngle, sizeof coneAngle) != 0) {
+        coneAngle = shapeAngle;
+        coneCos = std::cos(glm::radians(glm::clamp(shapeAngle, 0.0f, 180.0f)));
+        coneKnown = true;
+    }
+    return coneCos;
 }
 
 void ParticleSystem::Spawn() {
     // A direction within the cone about +y: uniform over the spherical cap.
-    float cosMax = std::cos(glm::radians(glm::clamp(shapeAngle, 0.0f, 180.0f)));
+    float cosMax = ConeCos();
     float cosTheta = 1.0f - random.Value() * (1.0f - cosMax);
     float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     float phi = random.Range(0.0f, 6.2831853f);
@@ -75,7 +85,7 @@ void ParticleSystem::Spawn() {
         p.position = offset;
         p.velocity = dir * startSpeed;
     }
-    live.push_back(p);
+    live.Add(p);
 }
 
 void ParticleSystem::Update() { Advance(world().time.deltaTime()); }
@@ -85,13 +95,7 @@ void ParticleSystem::Advance(float dt) {
     // Age and move the live particles.
     Vec3 fall(0.0f, GRAVITY * gravityModifier * dt, 0.0f);
     if (!worldSpace) fall = glm::inverse(transform().rotation()) * fall;
-    for (Particle& p : live) {
-        p.age += dt;
-        p.velocity += fall;
-        p.position += p.velocity * dt;
-    }
-    live.erase(std::remove_if(live.begin(), live.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-               live.end());
+    if (const unsigned dead = live.Step(dt, fall)) live.DropDead(dead);
 
     // Emission over this frame's part of the cycle, wrapping into the next
     // cycles when looping. Bursts at time 0 go out as a cycle begins.
@@ -121,10 +125,99 @@ void ParticleSystem::Advance(float dt) {
         cycleTime = std::min(to, cycle);
     }
 
-    if (!playing && played && live.empty() && !looping && removeWhenDone) {
+    if (!playing && played && live.count() == 0 && !looping && removeWhenDone) {
         removing = true;
         world().Destroy(&gameObject());
     }
+}
+
+namespace {
+
+// Ages n particles by dt, adds fall to their velocities and then moves them
+// by their velocities for dt; returns how many have reached their lifetime.
+unsigned StepParticles(size_t n, float dt, float fx, float fy, float fz, float* __restrict age,
+                       const float* __restrict lifetime, float* __restrict px, float* __restrict py,
+                       float* __restrict pz, float* __restrict vx, float* __restrict vy, float* __restrict vz) {
+    unsigned dead = 0;
+    for (size_t i = 0; i < n; ++i) {
+        age[i] += dt;
+        dead += age[i] >= lifetime[i] ? 1u : 0u;
+        vx[i] += fx;
+        vy[i] += fy;
+        vz[i] += fz;
+        px[i] += vx[i] * dt;
+        py[i] += vy[i] * dt;
+        pz[i] += vz[i] * dt;
+    }
+    return dead;
+}
+
+}  // namespace
+
+void ParticleSystem::Columns::Add(const Particle& p) {
+    if (end == capacity) {
+        // Squeeze out the dead when they are as many as the living, else grow.
+        const size_t live = count();
+        Refit(live != 0 && live * 2 <= capacity ? capacity : std::max<size_t>(16, capacity * 2));
+    }
+    const float values[COLUMNS] = {p.position.x, p.position.y, p.position.z, p.velocity.x, p.velocity.y,
+                                   p.velocity.z, p.age,        p.lifetime,   p.size};
+    for (int c = 0; c < COLUMNS; ++c) column(static_cast<Column>(c))[end] = values[c];
+    ++end;
+}
+
+void ParticleSystem::Columns::Refit(size_t n) {
+    const size_t live = count();
+    if (n == capacity) {
+        for (int c = 0; c < COLUMNS; ++c) {
+            float* data = column(static_cast<Column>(c));
+            std::copy(data + first, data + end, data);
+        }
+    } else {
+        std::unique_ptr<float[]> fresh(new float[n * COLUMNS]);
+        for (int c = 0; c < COLUMNS; ++c) {
+            const float* data = column(static_cast<Column>(c));
+            std::copy(data + first, data + end, fresh.get() + c * n);
+        }
+        block = std::move(fresh);
+        capacity = n;
+    }
+    first = 0;
+    end = live;
+}
+
+unsigned ParticleSystem::Columns::Step(float dt, const Vec3& fall) {
+    const size_t f = first;
+    return StepParticles(count(), dt, fall.x, fall.y, fall.z, column(AGE) + f, column(LIFETIME) + f, column(PX) + f,
+                         column(PY) + f, column(PZ) + f, column(VX) + f, column(VY) + f, column(VZ) + f);
+}
+
+void ParticleSystem::Columns::DropDead(unsigned dead) {
+    const float* age = column(AGE);
+    const float* lifetime = column(LIFETIME);
+    auto alive = [&](size_t i) { return !(age[i] >= lifetime[i]); };
+    // Mostly the oldest die: the live ones start after them.
+    size_t i = first;
+    for (; dead != 0 && i < end && !alive(i); ++i) --dead;
+    first = i;
+    if (dead != 0) {
+        // Some of a shorter life died after living ones: those keep their
+        // order, moved down a run at a time.
+        while (i < end && alive(i)) ++i;
+        size_t out = i;
+        while (i < end) {
+            while (i < end && !alive(i)) ++i;
+            const size_t from = i;
+            while (i < end && alive(i)) ++i;
+            for (int c = 0; c < COLUMNS; ++c) {
+                float* data = column(static_cast<Column>(c));
+                std::copy(data + from, data + i, data + out);
+            }
+            out += i - from;
+        }
+        end = out;
+    }
+    if (first == end) Clear();
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

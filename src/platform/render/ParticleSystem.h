@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct ParticleBurst {
 };
 
 // One live particle, in world space (or the object's space when
-// worldSpace is off).
+// worldSpace is off), as ParticleSystem::particle gives it.
 struct Particle {
     Vec3 position{0, 0, 0};
     Vec3 velocity{0, 0, 0};
@@ -74,11 +76,12 @@ public:
 
     bool isPlaying() const { return playing; }
     // Playing, or some particle still alive.
-    bool IsAlive() const { return playing || !live.empty(); }
-    int particleCount() const { return static_cast<int>(live.size()); }
+    bool IsAlive() const { return playing || live.count() != 0; }
+    int particleCount() const { return static_cast<int>(live.count()); }
     // Seconds into the current cycle.
     float time() const { return cycleTime; }
-    const std::vector<Particle>& particles() const { return live; }
+    // Live particle i, 0 <= i < particleCount(), in order of birth.
+    Particle particle(int i) const { return live.At(static_cast<size_t>(i)); }
     // A particle's colour and size at its age.
     Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
@@ -86,10 +89,51 @@ public:
     void Awake() override;
     void Update() override;
 private:
+    // The particles in order of birth, a column for each quantity in one
+    // block, so that a frame's ageing and moving runs down whole columns.
+    // Slots [first, end) of each column hold the living; the ones before
+    // died first and are squeezed out when the block is full.
+    class Columns {
+    public:
+        size_t count() const { return end - first; }
+        // Live particle i.
+        Particle At(size_t i) const {
+            const size_t k = first + i;
+            auto at = [&](Column c) { return column(c)[k]; };
+            return Particle{Vec3(at(PX), at(PY), at(PZ)), Vec3(at(VX), at(VY), at(VZ)), at(AGE), at(LIFETIME),
+                            at(SIZE)};
+        }
+        void Add(const Particle& p);
+        // Ages every live particle by dt seconds, adds fall to its velocity
+        // and then moves it by its velocity for dt. Returns how many have
+        // reached their lifetime.
+        unsigned Step(float dt, const Vec3& fall);
+        // Drops the `dead` live particles whose age has reached their lifetime.
+        void DropDead(unsigned dead);
+        void Clear() { first = end = 0; }
+
+    private:
+        enum Column { PX, PY, PZ, VX, VY, VZ, AGE, LIFETIME, SIZE, COLUMNS };
+        float* column(Column c) { return block.get() + c * capacity; }
+        const float* column(Column c) const { return block.get() + c * capacity; }
+        // Moves the living to the front of a block of n slots a column.
+        void Refit(size_t n);
+
+        std::unique_ptr<float[]> block;
+        size_t capacity = 0;
+        size_t first = 0;
+        size_t end = 0;
+    };
+
     void Spawn();
     void Advance(float dt);
+    // Cosine of the cone's half angle, worked out again when shapeAngle changes.
+    float ConeCos();
 
-    std::vector<Particle> live;
+    Columns live;
+    float coneAngle = 0.0f;
+    float coneCos = 1.0f;
+    bool coneKnown = false;
     Random random;
     float cycleTime = 0.0f;
     float emitCarry = 0.0f;

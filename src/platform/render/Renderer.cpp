@@ -325,7 +325,8 @@ void Renderer::DrawParticles(World& world, const CameraFrame& frame) {
     for (ParticleGroup& g : particleGroups) g.sprites.clear();
     particleOrder.clear();
     ComponentRegistry<ParticleSystem>::Of(world).ForEach([&](ParticleSystem& ps) {
-        if (ps.particles().empty()) return;
+        const int count = ps.particleCount();
+        if (count == 0) return;
         auto g = std::find_if(particleGroups.begin(), particleGroups.end(), [&](const ParticleGroup& x) {
             return x.texture == ps.texture && x.additive == ps.additive;
         });
@@ -334,7 +335,8 @@ void Renderer::DrawParticles(World& world, const CameraFrame& frame) {
             g = particleGroups.end() - 1;
         }
         if (g->sprites.empty()) particleOrder.push_back(static_cast<size_t>(g - particleGroups.begin()));
-        for (const Particle& p : ps.particles()) {
+        for (int i = 0; i < count; ++i) {
+            const Particle p = ps.particle(i);
             Sprite sprite;
             sprite.centre = ps.worldSpace ? p.position : ps.transform().TransformPoint(p.position);
             sprite.half = ps.SizeOf(p) * 0.5f;

@@ -24,6 +24,14 @@ std::vector<GameObject*> Subtree(GameObject& root) {
     }
     return out;
 }
+
+// Calls visit on what Subtree(root) lists, in the same order, without
+// making the list: for walks that leave the hierarchy as it is.
+template <class Visit>
+void ForSubtree(GameObject& root, Visit& visit) {
+    visit(root);
+    for (Transform* child : root.transform().children()) ForSubtree(child->gameObject(), visit);
+}
 }  // namespace
 
 World::World(uint32_t seed) : random(seed) {
@@ -218,27 +226,15 @@ void World::RefreshActive(GameObject& root) {
 void World::ComputeActive(GameObject& root, std::vector<GameObject*>& woke, std::vector<GameObject*>& slept) {
     // Work out the new state of the whole subtree first, then call out: the
     // callbacks may change the hierarchy again.
-    auto update = [&](GameObject* o) {
-        Transform* p = o->tf.parent();
+    auto visit = [&](GameObject& o) {
+        Transform* p = o.tf.parent();
         bool parentActive = p ? p->gameObject().activeHierarchy : true;
-        bool want = o->active && !o->destroyed && parentActive && o->scenePtr->isLoaded && suspendWake == 0;
-        if (want == o->activeHierarchy) return;
-        o->activeHierarchy = want;
-        (want ? woke : slept).push_back(o);
+        bool want = o.active && !o.destroyed && parentActive && o.scenePtr->isLoaded && suspendWake == 0;
+        if (want == o.activeHierarchy) return;
+        o.activeHierarchy = want;
+        (want ? woke : slept).push_back(&o);
     };
-    // A new object has no children: no list of one to make.
-    if (root.tf.childList.empty()) return update(&root);
-    // Parents before children, as Subtree lists them, through a stack kept
-    // between calls (nothing here calls out, so nothing comes back in).
-    std::vector<GameObject*>& stack = activeWalk;
-    stack.assign(1, &root);
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        update(o);
-        const auto& kids = o->tf.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
+    ForSubtree(root, visit);
 }
 
 void World::ApplyActive(const std::vector<GameObject*>& woke, const std::vector<GameObject*>& slept) {
@@ -271,8 +267,10 @@ void World::Destroy(GameObject* object, float delay) {
     if (object->destroyQueued) return;
     object->destroyQueued = true;
     pendingDestroy.push_back(object);
-    for (GameObject* o : Subtree(*object))
-        for (auto& c : o->componentList) c->doomed = true;
+    auto doom = [](GameObject& o) {
+        for (auto& c : o.componentList) c->doomed = true;
+    };
+    ForSubtree(*object, doom);
 }
 
 void World::Destroy(Component* component) {
@@ -340,6 +338,7 @@ void World::ProcessDestroys() {
         if (c->awoken) c->OnDestroy();
         DestroyComponentNow(*c);
         needsCompact = true;
+        componentsGone = true;
     }
     pendingComponentDestroy.clear();
     for (size_t i = 0; i < pendingDestroy.size(); ++i)
@@ -353,7 +352,12 @@ void World::CompactObjects() {
         return;
     }
     needsCompact = false;
+    // Components die with their object, or alone (Destroy(Component*)); only
+    // then can an object that stays hold dead ones.
+    const bool alone = componentsGone;
+    componentsGone = false;
     for (auto& o : objectList) {
+        if (!o->destroyed && !alone) continue;
         auto& comps = o->componentList;
         comps.erase(std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return !c->IsAlive(); }),
                     comps.end());

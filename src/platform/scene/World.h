@@ -173,10 +173,10 @@ private:
     };
     std::vector<Delayed> delayedDestroy;
     bool needsCompact = false;
+    bool componentsGone = false;  // a component was destroyed without its object
     int suspendWake = 0;
     int lockDepth = 0;
     std::vector<std::function<void()>> deferredChanges;
-    std::vector<GameObject*> activeWalk;  // ComputeActive's stack, kept between calls
 };
 
 template <class T>

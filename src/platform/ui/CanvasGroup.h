@@ -8,8 +8,9 @@ namespace droplet {
 // of every graphic in it (groups inside groups multiply); with interactable
 // off its widgets show their disabled colours and ignore the pointer; with
 // blocksRaycasts off its graphics are not hit at all, so the pointer
-// reaches whatever lies below. A disabled group has no effect.
-class CanvasGroup : public Component, public Tintable {
+// reaches whatever lies below. A disabled group has no effect. Final, so
+// that a component is one exactly when its type is (Selectable's walk).
+class CanvasGroup final : public Component, public Tintable {
 public:
     // What scene files and the driver see of it (see Reflect.h).
     static void Bind(Reflect<CanvasGroup>& type);

@@ -1,5 +1,7 @@
 #include "platform/ui/Selectable.h"
 
+#include <typeinfo>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
@@ -25,11 +27,13 @@ void Selectable::SetInteractable(bool value) {
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
+    // Every frame, up every parent: a comparison of types, not a cast.
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (const auto& c : t->gameObject().components())
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled() &&
-                                                                                !group->interactable)
-                return false;
+        for (const auto& c : t->gameObject().components()) {
+            if (typeid(*c) != typeid(CanvasGroup)) continue;
+            const auto& group = static_cast<const CanvasGroup&>(*c);
+            if (group.enabled() && !group.interactable) return false;
+        }
     return true;
 }
 

@@ -60,6 +60,36 @@ TEST(AnimationCurveTest, OneKeyIsAConstantValue) {
     EXPECT_EQ(c.Evaluate(5.0f), Vec4(7, 8, 9, 1));
 }
 
+// A key hint only spares the search: from any hint, forwards, backwards and
+// across equal-time and constant keys, the value is the searched one to the
+// bit, and the hint left behind is the key the value came from.
+TEST(AnimationCurveTest, AHintedKeyGivesTheSearchedValue) {
+    const AnimationCurve c = Curve({{0.0f, Vec4(0, 0, 0, 0)},
+                                    {0.1f, Vec4(3, -1, 0, 1)},
+                                    {0.4f, Vec4(10, 1, 0, 0), true},
+                                    {0.9f, Vec4(20, 2, 7, 0)},
+                                    {0.9f, Vec4(40, 4, 0, 0)},
+                                    {1.3f, Vec4(50, 5, 0.5f, 0)}});
+    const int count = static_cast<int>(c.keys.size());
+    std::vector<float> times = {-0.5f, 0.0f, 0.1f, 0.4f, 0.9f, 1.3f, 2.0f, std::nextafter(0.9f, 0.0f)};
+    for (float t = 0.0f; t < 1.4f; t += 1.0f / 60.0f) times.push_back(t);
+    for (float t = 1.4f; t > -0.1f; t -= 0.07f) times.push_back(t);
+    for (int start = -1; start <= count + 1; ++start) {
+        int hint = start;
+        for (float t : times) {
+            const Vec4 searched = c.Evaluate(t);
+            const Vec4 hinted = c.Evaluate(t, hint);
+            EXPECT_EQ(std::memcmp(&searched, &hinted, sizeof searched), 0) << "at " << t << " from key " << start;
+            if (t > c.keys.front().time && t < c.keys.back().time) {
+                ASSERT_GE(hint, 0);
+                ASSERT_LT(hint + 1, count);
+                EXPECT_LE(c.keys[hint].time, t);
+                EXPECT_GT(c.keys[hint + 1].time, t);
+            }
+        }
+    }
+}
+
 // A looping clip's time is fmod's to the last bit (the animators' poses, and
 // so every state hash, depend on it): on whole passes and either side of
 // them, at frame times run for hours, for clip lengths that no double holds

@@ -103,7 +103,7 @@ TEST_F(ParticleSystemTest, ParticlesFadeFallAndGrowOverTheirLives) {
     });
     StepSeconds(0.5f);
     ASSERT_EQ(ps->particleCount(), 1);
-    const Particle& p = ps->particles()[0];
+    const Particle p = ps->particle(0);
     Color c = ps->ColorOf(p);
     EXPECT_NEAR(c.r, 0.5f, 0.03f);
     EXPECT_NEAR(c.b, 0.5f, 0.03f);
@@ -111,6 +111,39 @@ TEST_F(ParticleSystemTest, ParticlesFadeFallAndGrowOverTheirLives) {
     EXPECT_NEAR(ps->SizeOf(p), 0.4f, 0.02f);
     EXPECT_NEAR(p.velocity.y, -9.81f * 0.5f, 0.1f);
     EXPECT_LT(p.position.y, -1.0f);
+}
+
+// Particles of a shorter life die before older ones: the survivors keep
+// their order of birth, and each keeps its own size, speed and path.
+TEST_F(ParticleSystemTest, ParticlesThatDieOutOfOrderLeaveTheOthersIntact) {
+    ParticleSystem* ps = MakeSystem([](ParticleSystem& p) {
+        p.playOnAwake = false;
+        p.rateOverTime = 0;
+        p.shapeAngle = 180.0f;
+    });
+    struct Group {
+        int count;
+        float lifetime, size, speed;
+    };
+    const Group groups[] = {{3, 1.0f, 0.1f, 1.0f}, {2, 0.2f, 0.2f, 2.0f}, {1, 1.0f, 0.3f, 3.0f}, {2, 0.25f, 0.4f, 4.0f}};
+    for (const Group& g : groups) {
+        ps->startLifetime = g.lifetime;
+        ps->startSize = g.size;
+        ps->startSpeed = g.speed;
+        ps->Emit(g.count);
+    }
+    ASSERT_EQ(ps->particleCount(), 8);
+    StepSeconds(0.3f);
+    const float sizes[] = {0.1f, 0.1f, 0.1f, 0.3f};
+    ASSERT_EQ(ps->particleCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const Particle p = ps->particle(i);
+        EXPECT_EQ(p.size, sizes[i]) << "particle " << i;
+        EXPECT_EQ(p.lifetime, 1.0f) << "particle " << i;
+        EXPECT_NEAR(p.age, 0.3f, 0.02f) << "particle " << i;
+        EXPECT_NEAR(glm::length(p.velocity), sizes[i] * 10.0f, 1e-4f) << "particle " << i;
+        EXPECT_LT(glm::length(p.position - p.velocity * p.age), 1e-4f) << "particle " << i << " left its path";
+    }
 }
 
 TEST_F(ParticleSystemTest, OperationsAreCallableByName) {
