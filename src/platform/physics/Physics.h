@@ -28,7 +28,8 @@ public:
     // The physics step: sync moved colliders, raise trigger events from the
     // last frame's moves, step loose pieces and write their poses back.
     static void Step(World& world);
-    // Moves every collider whose transform changed (before character moves).
+    // Brings the colliders changed since the last sync (moved, resized,
+    // relayered) in line, before a character move, query or step.
     static void SyncColliders(World& world);
 
     static std::optional<PhysicsHit> Raycast(World& world, const Vec3& origin, const Vec3& direction,
