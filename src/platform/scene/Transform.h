@@ -83,6 +83,8 @@ private:
     friend class World;
     void MarkDirty();
     void DetachFromParent();
+    // The inverse of localToWorld(), made once for each matrix.
+    const Mat4& worldToLocal() const;
 
     GameObject* owner;
     Transform* parentTf = nullptr;
@@ -93,6 +95,8 @@ private:
     mutable Mat4 world{1.0f};
     mutable Quat worldRot{1, 0, 0, 0};  // rotation(), kept with world
     mutable bool dirty = true;          // world and worldRot are stale
+    mutable Mat4 inverse{1.0f};         // of world, unless inverseStale
+    mutable bool inverseStale = true;
     uint32_t changeCount = 0;
 };
 
