@@ -17,9 +17,6 @@ uint32_t NextSeed() {
     next = next * 1664525u + 1013904223u;
     return next;
 }
-Color Mix(const Color& a, const Color& b, float t) {
-    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
 }  // namespace
 
 void ParticleSystem::Awake() {
@@ -218,15 +215,6 @@ void ParticleSystem::Columns::DropDead(unsigned dead) {
         end = out;
     }
     if (first == end) Clear();
-}
-
-Color ParticleSystem::ColorOf(const Particle& p) const {
-    return Mix(startColor, endColor, glm::clamp(p.age / p.lifetime, 0.0f, 1.0f));
-}
-
-float ParticleSystem::SizeOf(const Particle& p) const {
-    float t = glm::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    return p.size * (1.0f + (endSizeFactor - 1.0f) * t);
 }
 
 void ParticleBurst::Bind(Reflect<ParticleBurst>& type) {

@@ -82,9 +82,23 @@ public:
     float time() const { return cycleTime; }
     // Live particle i, 0 <= i < particleCount(), in order of birth.
     Particle particle(int i) const { return live.At(static_cast<size_t>(i)); }
+    // Calls visit(const Particle&) for every live particle, in order of birth.
+    template <class Visit>
+    void ForEachParticle(Visit&& visit) const {
+        live.ForEach(visit);
+    }
     // A particle's colour and size at its age.
-    Color ColorOf(const Particle& p) const;
-    float SizeOf(const Particle& p) const;
+    // (Inline: the renderer asks for every particle of every frame.)
+    Color ColorOf(const Particle& p) const {
+        const float t = glm::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const Color& a = startColor;
+        const Color& b = endColor;
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    }
+    float SizeOf(const Particle& p) const {
+        const float t = glm::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        return p.size * (1.0f + (endSizeFactor - 1.0f) * t);
+    }
 
     void Awake() override;
     void Update() override;
@@ -102,6 +116,14 @@ private:
             auto at = [&](Column c) { return column(c)[k]; };
             return Particle{Vec3(at(PX), at(PY), at(PZ)), Vec3(at(VX), at(VY), at(VZ)), at(AGE), at(LIFETIME),
                             at(SIZE)};
+        }
+        template <class Visit>
+        void ForEach(Visit& visit) const {
+            const float* c[COLUMNS];
+            for (int k = 0; k < COLUMNS; ++k) c[k] = column(static_cast<Column>(k));
+            for (size_t i = first, n = end; i < n; ++i)
+                visit(Particle{Vec3(c[PX][i], c[PY][i], c[PZ][i]), Vec3(c[VX][i], c[VY][i], c[VZ][i]), c[AGE][i],
+                               c[LIFETIME][i], c[SIZE][i]});
         }
         void Add(const Particle& p);
         // Ages every live particle by dt seconds, adds fall to its velocity

@@ -325,8 +325,7 @@ void Renderer::DrawParticles(World& world, const CameraFrame& frame) {
     for (ParticleGroup& g : particleGroups) g.sprites.clear();
     particleOrder.clear();
     ComponentRegistry<ParticleSystem>::Of(world).ForEach([&](ParticleSystem& ps) {
-        const int count = ps.particleCount();
-        if (count == 0) return;
+        if (ps.particleCount() == 0) return;
         auto g = std::find_if(particleGroups.begin(), particleGroups.end(), [&](const ParticleGroup& x) {
             return x.texture == ps.texture && x.additive == ps.additive;
         });
@@ -335,14 +334,13 @@ void Renderer::DrawParticles(World& world, const CameraFrame& frame) {
             g = particleGroups.end() - 1;
         }
         if (g->sprites.empty()) particleOrder.push_back(static_cast<size_t>(g - particleGroups.begin()));
-        for (int i = 0; i < count; ++i) {
-            const Particle p = ps.particle(i);
+        ps.ForEachParticle([&](const Particle& p) {
             Sprite sprite;
             sprite.centre = ps.worldSpace ? p.position : ps.transform().TransformPoint(p.position);
             sprite.half = ps.SizeOf(p) * 0.5f;
             ToBytes(ps.ColorOf(p), sprite.color);
             g->sprites.push_back(sprite);
-        }
+        });
     });
     for (size_t index : particleOrder) {
         const ParticleGroup& g = particleGroups[index];

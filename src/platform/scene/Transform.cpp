@@ -89,8 +89,18 @@ const Mat4& Transform::localToWorld() const {
             worldRot = parentTf->rotation() * localRot;
         }
         dirty = false;
+        inverseStale = true;
     }
     return world;
+}
+
+const Mat4& Transform::worldToLocal() const {
+    const Mat4& m = localToWorld();
+    if (inverseStale) {
+        inverse = glm::inverse(m);
+        inverseStale = false;
+    }
+    return inverse;
 }
 
 Vec3 Transform::position() const {
@@ -123,7 +133,7 @@ void Transform::SetRotation(const Quat& q) {
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-    return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1.0f));
+    return Vec3(worldToLocal() * Vec4(p, 1.0f));
 }
 
 void Transform::SetForward(const Vec3& direction) {

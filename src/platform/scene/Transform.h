@@ -110,6 +110,8 @@ private:
     void MarkDirty();
     void MarkChildrenDirty();
     void DetachFromParent();
+    // The inverse of localToWorld(), made once for each matrix.
+    const Mat4& worldToLocal() const;
 
     GameObject* owner;
     Transform* parentTf = nullptr;
@@ -121,6 +123,8 @@ private:
     mutable Mat4 world{1.0f};
     mutable Quat worldRot{1, 0, 0, 0};  // rotation(), kept with world
     mutable bool dirty = true;          // world and worldRot are stale
+    mutable Mat4 inverse{1.0f};         // of world, unless inverseStale
+    mutable bool inverseStale = true;
     uint32_t changeCount = 0;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 #include "support/engine/EngineWorld.h"
@@ -110,6 +112,34 @@ TEST_F(ObjectTest, TransformsComposeThroughTheHierarchy) {
     EXPECT_NEAR(e.x, 10, 1e-3);
     EXPECT_NEAR(e.y, 20, 1e-3);
     EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+// Placing a child in world space goes through its parent's inverse, kept
+// from one placement to the next: every move of the parent or of an
+// ancestor above it must show in the next one.
+TEST_F(ObjectTest, AChildPlacedInWorldSpaceFollowsEveryMoveAboveIt) {
+    GameObject* top = world().CreateGameObject("top");
+    GameObject* mid = world().CreateGameObject("mid", &top->transform());
+    GameObject* c = world().CreateGameObject("c", &mid->transform());
+    mid->transform().SetLocalPosition({0, 1, 0});
+    const std::function<void()> moves[] = {
+        [] {},
+        [&] { top->transform().SetPosition({3, 0, -2}); },
+        [&] { top->transform().SetEulerAngles({0, 90, 0}); },
+        [&] { mid->transform().SetLocalScale({2, 1, 0.5f}); },
+        [&] { mid->transform().SetLocalEulerAngles({30, 0, 10}); },
+        [&] { top->transform().SetLocalScale({1, 3, 1}); },
+        [&] { mid->transform().SetParent(nullptr, true); },
+    };
+    int step = 0;
+    for (const auto& move : moves) {
+        move();
+        const Vec3 target(1.0f + step, -2.0f, 0.5f * step);
+        c->transform().SetPosition(target);
+        const Vec3 at = c->transform().position();
+        EXPECT_LT(glm::length(at - target), 1e-4f) << "after move " << step;
+        ++step;
+    }
 }
 
 TEST_F(ObjectTest, ALayerOutsideTheRangeIsRefused) {
