@@ -1,7 +1,5 @@
 #include "platform/physics/Rigidbody.h"
 
-#include <cstring>
-
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsScene.h"
@@ -55,23 +53,9 @@ bool Rigidbody::IsSleeping() const { return bodyId.IsNull() || !PhysicsScene::Of
 
 void Rigidbody::WriteBack() {
     if (bodyId.IsNull()) return;
-    const BodyPose pose = PhysicsScene::Of(world()).world.GetBodyPose(bodyId);
-    Transform& t = transform();
-    const Transform* parent = t.parent();
-    if (!parent) {
-        t.SetPosition(pose.position);
-        t.SetRotation(pose.rotation);
-        return;
-    }
-    // What SetPosition and SetRotation work out, with the parent's inverse kept.
-    const Mat4& toWorld = parent->localToWorld();
-    if (!inverseMade || std::memcmp(&toWorld, &parentToWorld, sizeof(Mat4)) != 0) {
-        inverseMade = true;
-        parentToWorld = toWorld;
-        parentInverse = glm::inverse(toWorld);
-    }
-    t.SetLocalPosition(Vec3(parentInverse * Vec4(pose.position, 1.0f)));
-    t.SetLocalRotation(glm::inverse(parent->rotation()) * pose.rotation);
+    BodyPose pose = PhysicsScene::Of(world()).world.GetBodyPose(bodyId);
+    transform().SetPosition(pose.position);
+    transform().SetRotation(pose.rotation);
 }
 
 void Rigidbody::Bind(Reflect<Rigidbody>& type) {

@@ -34,12 +34,6 @@ public:
 
 private:
     BodyId bodyId;
-    // The inverse of the parent's world matrix last met in a write-back
-    // (made again when that matrix changes by a bit): loose pieces under a
-    // still holder invert it once.
-    Mat4 parentToWorld{1.0f};
-    Mat4 parentInverse{1.0f};
-    bool inverseMade = false;
 };
 
 }  // namespace droplet
